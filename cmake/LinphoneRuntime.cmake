@@ -1,0 +1,34 @@
+# liblinphone from Debian, and the resource layout it needs next to every
+# executable. The files are staged from the installed packages, so the layout
+# always matches the library that is linked.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LINPHONE REQUIRED IMPORTED_TARGET linphone)
+
+add_library(zov_linphone INTERFACE)
+# pkg-config names the dependencies but not liblinphone itself.
+target_link_libraries(zov_linphone INTERFACE PkgConfig::LINPHONE linphone)
+
+set(ZOV_GRAMMAR_SOURCE_DIR /usr/share/belr/grammars)
+set(ZOV_MSPLUGINS_SOURCE_DIR /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/mediastreamer/plugins)
+set(ZOV_SOUNDS_SOURCE_DIR /usr/share/sounds/linphone)
+
+# This liblinphone loads exactly these grammars: vCard when the core starts and
+# SDP at the first session description.
+set(ZOV_GRAMMARS vcard_grammar sdp_grammar)
+foreach(grammar IN LISTS ZOV_GRAMMARS)
+  if(NOT EXISTS ${ZOV_GRAMMAR_SOURCE_DIR}/${grammar})
+    message(FATAL_ERROR "liblinphone grammar ${ZOV_GRAMMAR_SOURCE_DIR}/${grammar} is missing; run scripts/install-deps.sh")
+  endif()
+  file(COPY ${ZOV_GRAMMAR_SOURCE_DIR}/${grammar} DESTINATION ${ZOV_RUNTIME_DIR}/share/belr/grammars)
+endforeach()
+
+file(MAKE_DIRECTORY ${ZOV_RUNTIME_DIR}/lib/mediastreamer/plugins)
+file(GLOB ZOV_MSPLUGINS ${ZOV_MSPLUGINS_SOURCE_DIR}/*.so)
+if(ZOV_MSPLUGINS)
+  file(COPY ${ZOV_MSPLUGINS} DESTINATION ${ZOV_RUNTIME_DIR}/lib/mediastreamer/plugins)
+endif()
+
+file(COPY ${ZOV_SOUNDS_SOURCE_DIR}/rings/oldphone-mono.wav
+     DESTINATION ${ZOV_RUNTIME_DIR}/share/sounds/linphone/rings)
+file(COPY ${ZOV_SOUNDS_SOURCE_DIR}/ringback.wav ${ZOV_SOUNDS_SOURCE_DIR}/hello8000.wav
+     DESTINATION ${ZOV_RUNTIME_DIR}/share/sounds/linphone)

@@ -1,0 +1,58 @@
+// The engine's one process-wide state record and the helpers every concern
+// shares. Internal to host/sip.
+#pragma once
+
+#include <linphone/core.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "finished_call.h"
+
+struct SipEngineState {
+    int32_t pending_call_error = -1;
+    std::string consult_destination;
+    std::vector<FinishedCall> finished_calls;
+    LinphoneCore* core = nullptr;
+    LinphoneAccount* account = nullptr;
+    LinphoneAuthInfo* auth_info = nullptr;
+    LinphoneCall* transfer_origin = nullptr;
+    LinphoneCall* consult_call = nullptr;
+    int32_t transfer_phase = 0;
+    bool resume_origin = false;
+    bool transfer_succeeded = false;
+    int64_t transfer_deadline = 0;
+};
+
+// Statically allocated; lives until the process exits.
+extern SipEngineState g_engine;
+
+// The one call every call operation acts on; null when there is none.
+LinphoneCall* current_call();
+
+// Error, End and Released all mean the call is over.
+bool call_has_ended(const LinphoneCall* call);
+
+// Non-null, non-empty, and only 0-9 * + #.
+bool is_valid_extension(const char* text);
+
+// The engine allows one call, two during an attended transfer. liblinphone
+// is given one more than that: with its own limit reached it crashes on an
+// incoming REFER and never delivers an INVITE that replaces a call, so the
+// engine enforces its limit itself (see on_call_state_changed).
+int engine_call_limit();
+void apply_call_limit();
+
+// Monotonic nanoseconds, used for the transfer deadlines.
+int64_t monotonic_now_ns();
+
+// Callbacks registered with the core at start.
+void on_call_state_changed(LinphoneCore* core, LinphoneCall* call, LinphoneCallState state,
+                           const char* message);
+void on_transfer_state_changed(LinphoneCore* core, LinphoneCall* transferred,
+                               LinphoneCallState state);
+
+LinphoneCall* invite_extension(const char* digits);
+void supervise_transfer();
+void reset_transfer();

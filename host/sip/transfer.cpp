@@ -1,0 +1,175 @@
+// Attended transfer.
+//
+// The transfer is a small state machine in `transfer_phase`, moved on by the
+// three operations below, by liblinphone's transfer notifications, and by
+// supervise_transfer, which runs after every liblinphone iteration:
+//
+//   0 idle -> 1 pausing (holding the call, 10 s) -> 2 consulting (calling the
+//   consulted party) -> 3 consult ready (it answered) -> 4 transferring
+//   (REFER sent, 45 s) -> 0 on success;
+//   5 finishing is the way back from any of 1..4: wait for the consultation
+//   call to end and the held call to settle, resume the held call if the
+//   engine put it on hold, then reset.
+//
+// The supervisor only polls call states, never blocks, and may pass through
+// several phases in one iteration. The engine holds one reference on each of
+// the two calls from the moment it stores it until reset_transfer.
+#include <linphone/core.h>
+
+#include "engine_state.h"
+#include "zov_sip.h"
+
+namespace {
+
+constexpr int64_t kPausingTimeoutNs = 10'000'000'000;
+constexpr int64_t kTransferTimeoutNs = 45'000'000'000;
+
+enum Phase : int32_t {
+    kIdle = 0,
+    kPausing = 1,
+    kConsulting = 2,
+    kConsultReady = 3,
+    kTransferring = 4,
+    kFinishing = 5,
+};
+
+bool is_talking(LinphoneCallState state) {
+    return state == LinphoneCallStateConnected || state == LinphoneCallStateStreamsRunning;
+}
+
+bool consult_call_live() {
+    return g_engine.consult_call != nullptr && !call_has_ended(g_engine.consult_call);
+}
+
+void terminate_unless_ended(LinphoneCall* call) {
+    if (call != nullptr && !call_has_ended(call)) linphone_call_terminate(call);
+}
+
+}  // namespace
+
+void reset_transfer() {
+    if (g_engine.consult_call != nullptr) {
+        linphone_call_unref(g_engine.consult_call);
+        g_engine.consult_call = nullptr;
+    }
+    if (g_engine.transfer_origin != nullptr) {
+        linphone_call_unref(g_engine.transfer_origin);
+        g_engine.transfer_origin = nullptr;
+    }
+    g_engine.consult_destination.clear();
+    g_engine.transfer_phase = kIdle;
+    g_engine.transfer_succeeded = false;
+    apply_call_limit();
+}
+
+extern "C" int32_t zov_sip_consult(const char* destination) {
+    LinphoneCall* call = current_call();
+    if (call == nullptr || g_engine.account == nullptr || g_engine.transfer_origin != nullptr ||
+        !is_valid_extension(destination)) {
+        return -1;
+    }
+    const LinphoneCallState state = linphone_call_get_state(call);
+    if (is_talking(state)) {
+        g_engine.resume_origin = true;
+        if (linphone_call_pause(call) != 0) return -1;
+    } else if (state == LinphoneCallStatePaused) {
+        g_engine.resume_origin = false;
+    } else {
+        return -1;
+    }
+    g_engine.transfer_origin = linphone_call_ref(call);
+    g_engine.consult_destination = destination;
+    g_engine.transfer_phase = kPausing;
+    g_engine.transfer_deadline = monotonic_now_ns() + kPausingTimeoutNs;
+    apply_call_limit();
+    return 0;
+}
+
+extern "C" int32_t zov_sip_complete_transfer(void) {
+    if (g_engine.transfer_phase != kConsultReady || g_engine.transfer_origin == nullptr ||
+        call_has_ended(g_engine.transfer_origin) || g_engine.consult_call == nullptr ||
+        !is_talking(linphone_call_get_state(g_engine.consult_call))) {
+        return -1;
+    }
+    g_engine.transfer_phase = kTransferring;
+    g_engine.transfer_deadline = monotonic_now_ns() + kTransferTimeoutNs;
+    const LinphoneStatus status =
+        linphone_call_transfer_to_another(g_engine.transfer_origin, g_engine.consult_call);
+    if (status != 0) {
+        g_engine.transfer_phase = kConsultReady;
+        return status;
+    }
+    return 0;
+}
+
+extern "C" int32_t zov_sip_cancel_transfer(void) {
+    if (g_engine.transfer_origin == nullptr || g_engine.transfer_phase == kTransferring) return -1;
+    if (consult_call_live() && linphone_call_terminate(g_engine.consult_call) != 0) return -1;
+    g_engine.transfer_phase = kFinishing;
+    return 0;
+}
+
+extern "C" int32_t zov_sip_transfer_phase(void) {
+    return g_engine.core != nullptr ? g_engine.transfer_phase : 0;
+}
+
+void on_transfer_state_changed(LinphoneCore*, LinphoneCall* transferred, LinphoneCallState state) {
+    if (g_engine.transfer_phase != kTransferring || transferred != g_engine.transfer_origin) return;
+    if (is_talking(state)) {
+        g_engine.transfer_succeeded = true;
+    } else if (state == LinphoneCallStateError) {
+        g_engine.pending_call_error = 0;
+        g_engine.transfer_phase = kConsulting;
+    }
+}
+
+void supervise_transfer() {
+    if (g_engine.transfer_origin == nullptr) return;
+    if (g_engine.transfer_succeeded) {
+        terminate_unless_ended(g_engine.transfer_origin);
+        terminate_unless_ended(g_engine.consult_call);
+        reset_transfer();
+        return;
+    }
+    if (call_has_ended(g_engine.transfer_origin)) {
+        terminate_unless_ended(g_engine.consult_call);
+        reset_transfer();
+        return;
+    }
+
+    const LinphoneCallState held = linphone_call_get_state(g_engine.transfer_origin);
+    int32_t& phase = g_engine.transfer_phase;
+
+    if ((phase == kPausing || phase == kTransferring) &&
+        monotonic_now_ns() >= g_engine.transfer_deadline) {
+        g_engine.pending_call_error = 0;
+        phase = g_engine.consult_call != nullptr ? kConsulting : kFinishing;
+    }
+    if (phase == kPausing && held == LinphoneCallStatePaused) {
+        LinphoneCall* consult = invite_extension(g_engine.consult_destination.c_str());
+        if (consult != nullptr) {
+            g_engine.consult_call = linphone_call_ref(consult);
+            phase = kConsulting;
+        } else {
+            g_engine.pending_call_error = 0;
+            phase = kFinishing;
+        }
+    }
+    if (phase == kConsulting && g_engine.consult_call != nullptr &&
+        is_talking(linphone_call_get_state(g_engine.consult_call))) {
+        phase = kConsultReady;
+    }
+    if ((phase == kConsulting || phase == kConsultReady || phase == kTransferring) &&
+        !consult_call_live()) {
+        phase = kFinishing;
+    }
+    if (phase == kFinishing) {
+        if (consult_call_live()) return;
+        if (held == LinphoneCallStatePausing) return;
+        if (g_engine.resume_origin && held == LinphoneCallStatePaused &&
+            linphone_call_resume(g_engine.transfer_origin) != 0) {
+            g_engine.pending_call_error = 0;
+        }
+        reset_transfer();
+    }
+}

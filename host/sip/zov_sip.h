@@ -1,0 +1,57 @@
+// The SIP engine's flat C interface: one process-wide engine over liblinphone,
+// driven only from the host's UI thread.
+//
+// Results: 0 success; -1 refused with nothing changed; -2 and -3 as named per
+// function; any other value is a liblinphone status passed through. Booleans
+// are one byte, nonzero meaning true. Strings in are NUL-terminated UTF-8 and
+// copied when kept; strings out are never null (empty for "none"), owned by
+// liblinphone or static, and valid until the next engine call.
+#pragma once
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define ZOV_SIP_EXPORT __declspec(dllexport)
+#else
+#define ZOV_SIP_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Lifecycle. Start: 0 started (or already started), -2 a grammar file is
+// missing, -1 the core cannot be created or started.
+ZOV_SIP_EXPORT int32_t zov_sip_start(void);
+ZOV_SIP_EXPORT void zov_sip_stop(void);
+ZOV_SIP_EXPORT void zov_sip_iterate(void);
+
+// Registration of the one extension on kSipDomain.
+ZOV_SIP_EXPORT int32_t zov_sip_register(const char* extension, const char* password);
+ZOV_SIP_EXPORT int32_t zov_sip_set_registration_enabled(bool enabled);
+ZOV_SIP_EXPORT int32_t zov_sip_registration_state(void);
+
+// The current call.
+ZOV_SIP_EXPORT int32_t zov_sip_call(const char* destination);
+ZOV_SIP_EXPORT int32_t zov_sip_answer(void);
+ZOV_SIP_EXPORT int32_t zov_sip_hangup(void);
+ZOV_SIP_EXPORT int32_t zov_sip_hold(bool hold);
+ZOV_SIP_EXPORT int32_t zov_sip_call_state(void);
+ZOV_SIP_EXPORT const char* zov_sip_call_peer(void);
+ZOV_SIP_EXPORT int32_t zov_sip_take_call_error(void);
+
+// Attended transfer.
+ZOV_SIP_EXPORT int32_t zov_sip_consult(const char* destination);
+ZOV_SIP_EXPORT int32_t zov_sip_complete_transfer(void);
+ZOV_SIP_EXPORT int32_t zov_sip_cancel_transfer(void);
+ZOV_SIP_EXPORT int32_t zov_sip_transfer_phase(void);
+
+// Audio devices and gains (dB, -30.0 to +6.0).
+ZOV_SIP_EXPORT const char* zov_sip_audio_device(bool input);
+ZOV_SIP_EXPORT double zov_sip_audio_gain(bool microphone);
+ZOV_SIP_EXPORT int32_t zov_sip_set_audio_gain(bool microphone, double gain);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the demo need.
+# Idempotent: packages already present are skipped, so a second run is quick.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build ccache pkg-config clang clang-format
+  libclang-rt-14-dev
+  # SIP engine
+  liblinphone-dev libbctoolbox-dev liblinphone10 linphone-common libbelr-dev
+  # tests: provider, exact-response peer, test framework, benchmarks
+  kamailio sip-tester libgtest-dev libgmock-dev libbenchmark-dev
+  # audio devices without a sound card
+  pulseaudio pulseaudio-utils
+  # UI engine and host
+  qt6-base-dev qt6-declarative-dev qt6-tools-dev qml6-module-qtquick
+  qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
+  qml6-module-qttest qml6-module-qtquick-dialogs qml6-module-qtcore
+  libsecret-1-dev gnome-keyring dbus dbus-x11 libgl-dev
+  # headless display and tray
+  xvfb xauth trayer x11-utils imagemagick
+  fonts-dejavu-core fonts-roboto
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
