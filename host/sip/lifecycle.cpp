@@ -62,9 +62,8 @@ void keep_only_pcmu_and_gsm(LinphoneCore* core) {
     bctbx_list_t* types = linphone_core_get_audio_payload_types(core);
     for (bctbx_list_t* item = types; item != nullptr; item = bctbx_list_next(item)) {
         auto* type = static_cast<LinphonePayloadType*>(bctbx_list_get_data(item));
-        const char* mime = linphone_payload_type_get_mime_type(type);
-        const std::string_view name = mime != nullptr ? mime : "";
-        linphone_payload_type_enable(type, name == "PCMU" || name == "GSM");
+        linphone_payload_type_enable(type,
+                                     is_allowed_codec(linphone_payload_type_get_mime_type(type)));
         linphone_payload_type_unref(type);
     }
     bctbx_list_free(types);

@@ -1,0 +1,106 @@
+#include <linphone/core.h>
+
+#include "provider_fixture.h"
+
+namespace zovtest {
+namespace {
+
+using RegistrationTest = ProviderTest;
+
+int AccountCount() { return static_cast<int>(bctbx_list_size(linphone_core_get_account_list(g_engine.core))); }
+int AuthInfoCount() { return static_cast<int>(bctbx_list_size(linphone_core_get_auth_info_list(g_engine.core))); }
+
+TEST_F(RegistrationTest, RightPasswordRegistersAndWrongPasswordFails) {
+    StartRegistered();
+    ASSERT_EQ(zov_sip_register(kExt1002.user, "not-the-password"), 0);
+    EXPECT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 4; }))
+        << "state " << zov_sip_registration_state();
+}
+
+TEST_F(RegistrationTest, SwitchingOffReadsZeroAtOnceAndOnRegistersAgain) {
+    StartRegistered();
+    ASSERT_EQ(zov_sip_set_registration_enabled(false), 0);
+    EXPECT_EQ(zov_sip_registration_state(), 0);
+    WaitUntil([] { return linphone_account_get_state(g_engine.account) == LinphoneRegistrationCleared; });
+    EXPECT_EQ(linphone_account_get_state(g_engine.account), LinphoneRegistrationCleared);
+    EXPECT_EQ(zov_sip_set_registration_enabled(false), 0) << "already off is not a failure";
+    EXPECT_EQ(zov_sip_registration_state(), 0);
+
+    ASSERT_EQ(zov_sip_set_registration_enabled(true), 0);
+    EXPECT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 2; }));
+}
+
+TEST_F(RegistrationTest, SwitchingOnWhileOnSendsAFreshRegister) {
+    StartRegistered();
+    std::set<int> seen;
+    ASSERT_EQ(zov_sip_set_registration_enabled(true), 0);
+    seen.insert(zov_sip_registration_state());
+    ASSERT_TRUE(WaitUntil([&] {
+        seen.insert(zov_sip_registration_state());
+        return seen.size() > 1 && zov_sip_registration_state() == 2;
+    })) << "no new REGISTER went out";
+    EXPECT_TRUE(seen.count(1) || seen.count(5)) << "a refresh passes through progress";
+}
+
+TEST_F(RegistrationTest, SecondRegisterReplacesTheFirstAccount) {
+    StartRegistered();
+    LinphoneAccount* first = g_engine.account;
+    ASSERT_EQ(zov_sip_register(kExt1002.user, kExt1002.password), 0);
+    EXPECT_NE(g_engine.account, first);
+    EXPECT_EQ(AccountCount(), 1);
+    EXPECT_EQ(AuthInfoCount(), 1);
+    ASSERT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 2; }));
+
+    // Calls to the new extension reach the engine.
+    SipPeer& caller = AddPeer(kExt1003);
+    ASSERT_TRUE(caller.Dial(kExt1002.user));
+    EXPECT_TRUE(WaitForCallState({LinphoneCallStateIncomingReceived}));
+    EXPECT_STREQ(zov_sip_call_peer(), "1003");
+}
+
+TEST_F(RegistrationTest, RefusedArgumentsKeepTheAccountRegistered) {
+    StartRegistered();
+    LinphoneAccount* account = g_engine.account;
+    const struct {
+        const char* extension;
+        const char* password;
+    } refused[] = {
+        {nullptr, "x"}, {"", "x"},     {"10 01", "x"}, {"10a1", "x"},
+        {"1001", ""},   {"1001", nullptr}, {" 1001", "x"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(zov_sip_register(c.extension, c.password), -1)
+            << (c.extension ? c.extension : "(null)");
+    }
+    EXPECT_EQ(g_engine.account, account);
+    EXPECT_EQ(zov_sip_registration_state(), 2);
+}
+
+TEST_F(RegistrationTest, ExtensionWithDialSignsIsAccepted) {
+    ASSERT_EQ(zov_sip_start(), 0);
+    for (const char* extension : {"12*3#", "+5511", "#"}) {
+        EXPECT_EQ(zov_sip_register(extension, "x"), 0) << extension;
+        EXPECT_EQ(AccountCount(), 1);
+    }
+}
+
+TEST_F(RegistrationTest, SwitchingWithoutAnAccountIsRefused) {
+    ASSERT_EQ(zov_sip_start(), 0);
+    EXPECT_EQ(zov_sip_set_registration_enabled(true), -1);
+    EXPECT_EQ(zov_sip_set_registration_enabled(false), -1);
+    EXPECT_EQ(zov_sip_registration_state(), 0);
+}
+
+TEST_F(RegistrationTest, RegistrationDoesNotOutliveTheEngine) {
+    StartRegistered();
+    zov_sip_stop();
+    EXPECT_EQ(g_engine.account, nullptr);
+    EXPECT_EQ(g_engine.auth_info, nullptr);
+    ASSERT_EQ(zov_sip_start(), 0);
+    EXPECT_EQ(zov_sip_registration_state(), 0);
+    IterateFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(zov_sip_registration_state(), 0);
+}
+
+}  // namespace
+}  // namespace zovtest

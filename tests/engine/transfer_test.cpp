@@ -1,0 +1,208 @@
+#include <linphone/core.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+#include "provider_fixture.h"
+
+namespace zovtest {
+namespace {
+
+// A clock the tests move forward by hand on top of the real one, so the
+// 10 s and 45 s time-outs come without waiting for them.
+std::atomic<int64_t> g_clock_offset{0};
+int64_t AdvancedClock() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+               .count() +
+           g_clock_offset.load();
+}
+
+class TransferTest : public ProviderTest {
+protected:
+    void SetUp() override {
+        ProviderTest::SetUp();
+        g_clock_offset = 0;
+        StartRegistered();
+        transferee_ = &AddPeer(kExt1002);
+        consulted_ = &AddPeer(kExt1003);
+        ConnectTo(*transferee_);
+    }
+
+    // Consults 1003, which answers; ends in phase 3.
+    void ConsultAnswered() {
+        consulted_->SetAutoAnswer(true);
+        ASSERT_EQ(zov_sip_consult("1003"), 0);
+        EXPECT_EQ(zov_sip_transfer_phase(), 1);
+        ASSERT_TRUE(WaitForPhase(3)) << "phase " << zov_sip_transfer_phase();
+        EXPECT_STREQ(zov_sip_call_peer(), "1003");
+        EXPECT_TRUE(WaitUntil([&] { return consulted_->State() == LinphoneCallStateStreamsRunning; }));
+    }
+
+    static int CoreCallLimit() { return linphone_core_get_max_calls(g_engine.core); }
+
+    SipPeer* transferee_ = nullptr;
+    SipPeer* consulted_ = nullptr;
+};
+
+TEST_F(TransferTest, CompletedTransferConnectsTheTwoPartiesAndEndsOurCalls) {
+    ConsultAnswered();
+    EXPECT_EQ(zov_sip_hangup(), -1) << "hang-up is refused during a transfer";
+    EXPECT_EQ(zov_sip_hold(false), -1);
+    EXPECT_EQ(zov_sip_call("1004"), -1);
+    EXPECT_EQ(zov_sip_set_registration_enabled(false), -1);
+    EXPECT_EQ(zov_sip_consult("1004"), -1) << "one transfer at a time";
+    EXPECT_EQ(transferee_->State(), LinphoneCallStatePausedByRemote);
+
+    ASSERT_EQ(zov_sip_complete_transfer(), 0);
+    EXPECT_EQ(zov_sip_transfer_phase(), 4);
+    EXPECT_EQ(zov_sip_cancel_transfer(), -1) << "a transfer in flight cannot be given up";
+    ASSERT_TRUE(WaitForPhase(0));
+    const auto records = WaitForNoCallAndTakeRecords(2);
+    EXPECT_EQ(records.size(), 2u);
+    EXPECT_TRUE(WaitUntil([&] {
+        return Talking(transferee_->State()) && transferee_->RemoteUser() == "1003" &&
+               Talking(consulted_->State()) && consulted_->RemoteUser() == "1002";
+    })) << "transferee " << transferee_->State() << " " << transferee_->RemoteUser();
+    EXPECT_EQ(zov_sip_take_call_error(), -1);
+    EXPECT_EQ(CoreCallLimit(), 2) << "back to one call of ours, plus room for a REFER";
+}
+
+TEST_F(TransferTest, BusyConsultedPartyResumesTheHeldCall) {
+    consulted_->SetAutoBusy(true);
+    ASSERT_EQ(zov_sip_consult("1003"), 0);
+    ASSERT_TRUE(WaitUntil([] { return g_engine.pending_call_error != -1; }));
+    EXPECT_EQ(zov_sip_take_call_error(), 486);
+    ASSERT_TRUE(WaitForPhase(0));
+    EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}));
+    EXPECT_STREQ(zov_sip_call_peer(), "1002");
+    EXPECT_TRUE(WaitUntil([&] { return transferee_->State() == LinphoneCallStateStreamsRunning; }));
+}
+
+TEST_F(TransferTest, CancelBeforeTheConsultationIsPlacedResumesTheCall) {
+    ASSERT_EQ(zov_sip_consult("1003"), 0);
+    ASSERT_EQ(zov_sip_cancel_transfer(), 0);
+    EXPECT_EQ(zov_sip_transfer_phase(), 5);
+    ASSERT_TRUE(WaitForPhase(0));
+    EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}));
+    EXPECT_EQ(consulted_->IncomingCalls(), 0);
+    EXPECT_EQ(zov_sip_take_call_error(), -1);
+}
+
+TEST_F(TransferTest, CancelOnceConsultedEndsTheConsultationAndResumes) {
+    ConsultAnswered();
+    ASSERT_EQ(zov_sip_cancel_transfer(), 0);
+    ASSERT_TRUE(WaitForPhase(0));
+    EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}));
+    EXPECT_STREQ(zov_sip_call_peer(), "1002");
+    EXPECT_TRUE(WaitUntil([&] { return consulted_->LiveCalls() == 0; }));
+    std::vector<FinishedCall> records;
+    EXPECT_TRUE(WaitUntil([&] {
+        for (auto& record : take_finished_calls()) records.push_back(record);
+        return !records.empty();
+    }));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].peer, "1003") << "the consultation call is recorded";
+    EXPECT_TRUE(records[0].answered);
+}
+
+TEST_F(TransferTest, CallTheUserHeldStaysHeldWhenTheTransferIsGivenUp) {
+    ASSERT_EQ(zov_sip_hold(true), 0);
+    ASSERT_TRUE(WaitForCallState({LinphoneCallStatePaused}));
+    ConsultAnswered();
+    ASSERT_EQ(zov_sip_cancel_transfer(), 0);
+    ASSERT_TRUE(WaitForPhase(0));
+    IterateFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(zov_sip_call_state(), LinphoneCallStatePaused);
+}
+
+TEST_F(TransferTest, CompleteIsRefusedWhileTheConsultedPartyRings) {
+    ASSERT_EQ(zov_sip_consult("1003"), 0);
+    ASSERT_TRUE(WaitUntil([&] { return consulted_->State() == LinphoneCallStateIncomingReceived; }));
+    EXPECT_EQ(zov_sip_transfer_phase(), 2);
+    EXPECT_EQ(zov_sip_complete_transfer(), -1);
+    EXPECT_EQ(zov_sip_transfer_phase(), 2);
+    ASSERT_EQ(zov_sip_cancel_transfer(), 0);
+    ASSERT_TRUE(WaitForPhase(0));
+    EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}));
+}
+
+TEST_F(TransferTest, HeldPartyHangingUpEndsTheConsultation) {
+    ConsultAnswered();
+    ASSERT_EQ(transferee_->Hangup(), 0);
+    ASSERT_TRUE(WaitForPhase(0));
+    EXPECT_TRUE(WaitUntil([&] { return consulted_->LiveCalls() == 0; }));
+    EXPECT_TRUE(WaitForCallState({-1}));
+    EXPECT_EQ(CoreCallLimit(), 2);
+}
+
+TEST_F(TransferTest, ThirdCallIsDeclinedBusyAndRecorded) {
+    SipPeer& stranger = AddPeer(kExt1004);
+    ConsultAnswered();
+    take_finished_calls();
+    ASSERT_TRUE(stranger.Dial("1001"));
+    ASSERT_TRUE(WaitUntil([&] { return stranger.State() == -1; }));
+    EXPECT_NE(std::find(stranger.History().begin(), stranger.History().end(), LinphoneCallStateError),
+              stranger.History().end());
+    std::vector<FinishedCall> records;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (auto& record : take_finished_calls()) records.push_back(record);
+        return !records.empty();
+    }));
+    EXPECT_EQ(records[0].peer, "1004");
+    EXPECT_TRUE(records[0].incoming);
+    EXPECT_FALSE(records[0].answered);
+    EXPECT_EQ(zov_sip_transfer_phase(), 3) << "the transfer goes on";
+    ASSERT_EQ(zov_sip_cancel_transfer(), 0);
+    ASSERT_TRUE(WaitForPhase(0));
+}
+
+TEST_F(TransferTest, HeldCallNotPausedWithinTenSecondsGivesUp) {
+    set_engine_clock_for_testing(&AdvancedClock);
+    ASSERT_EQ(zov_sip_consult("1003"), 0);
+    g_clock_offset += 10'000'000'000;
+    zov_sip_iterate();
+    EXPECT_EQ(zov_sip_take_call_error(), 0);
+    EXPECT_EQ(zov_sip_transfer_phase(), 5);
+    ASSERT_TRUE(WaitForPhase(0));
+    EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning})) << "the engine held it, so it resumes";
+    EXPECT_EQ(consulted_->IncomingCalls(), 0);
+}
+
+TEST_F(TransferTest, NoOutcomeWithinFortyFiveSecondsFallsBackToConsultReady) {
+    set_engine_clock_for_testing(&AdvancedClock);
+    ConsultAnswered();
+    ASSERT_EQ(zov_sip_complete_transfer(), 0);
+    g_clock_offset += 44'000'000'000;
+    zov_sip_iterate();
+    EXPECT_EQ(zov_sip_transfer_phase(), 4) << "not yet";
+    g_clock_offset += 1'000'000'000;
+    zov_sip_iterate();  // peers not iterated: the transferee has not answered yet
+    EXPECT_EQ(zov_sip_take_call_error(), 0);
+    EXPECT_EQ(zov_sip_transfer_phase(), 3);
+    // Whatever the transferee then does, the engine winds down to no transfer.
+    EXPECT_TRUE(WaitUntil([] { return zov_sip_transfer_phase() == 0; }, std::chrono::seconds(15)));
+}
+
+TEST_F(TransferTest, StoppingDuringATransferReleasesEverything) {
+    ConsultAnswered();
+    zov_sip_stop();
+    EXPECT_EQ(g_engine.transfer_origin, nullptr);
+    EXPECT_EQ(g_engine.consult_call, nullptr);
+    EXPECT_EQ(zov_sip_transfer_phase(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return transferee_->LiveCalls() == 0 && consulted_->LiveCalls() == 0; }));
+}
+
+TEST_F(TransferTest, ConsultRefusals) {
+    EXPECT_EQ(zov_sip_consult(""), -1);
+    EXPECT_EQ(zov_sip_consult("10 03"), -1);
+    EXPECT_EQ(zov_sip_consult(nullptr), -1);
+    EXPECT_EQ(zov_sip_transfer_phase(), 0);
+    EXPECT_EQ(zov_sip_complete_transfer(), -1);
+    EXPECT_EQ(zov_sip_cancel_transfer(), -1);
+    EXPECT_TRUE(Talking(zov_sip_call_state())) << "refusals leave the call alone";
+}
+
+}  // namespace
+}  // namespace zovtest
