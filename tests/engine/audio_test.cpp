@@ -67,7 +67,6 @@ TEST_F(AudioTest, DeviceNamesAreNeverNull) {
         EXPECT_STRNE(speaker, "");
     }
 }
-}
 
 }  // namespace
 }  // namespace zovtest
