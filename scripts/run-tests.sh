@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+#
+# The tests use real components: Kamailio on 127.0.0.1:5060 (started by each
+# test program), liblinphone peers, SIPp, and a PulseAudio server with null
+# devices so liblinphone sees a microphone and a speaker without a sound card.
+# A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the
+# engine tests again (skip it with ZOV_SKIP_SANITIZERS=1).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/install-deps.sh
+
+jobs=${ZOV_JOBS:-2}
+configure() {  # build-dir, extra cmake args...
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+configure build
+
+# A private runtime folder for the sound server (and later the session bus).
+runtime=$(mktemp -d /tmp/zov-test-runtime-XXXXXX)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+cleanup() {
+    pulseaudio --kill >/dev/null 2>&1 || true
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+if pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit \
+    --load="module-null-sink sink_name=zov_null" \
+    --load="module-native-protocol-unix" >/dev/null 2>&1; then
+    export ZOV_TEST_SOUND_SERVER=1
+else
+    echo "warning: no PulseAudio server; audio device names will be empty" >&2
+fi
+
+status=0
+(cd build && ctest --output-on-failure -j "$jobs" "$@") || status=$?
+
+if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
+    configure build-asan -DZOV_SANITIZE=ON -DZOV_BUILD_BENCHMARKS=OFF
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export LSAN_OPTIONS=suppressions=$root/tests/fixtures/lsan.supp:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    (cd build-asan && ctest --output-on-failure -j "$jobs" -L engine) || status=$?
+fi
+
+exit $status
