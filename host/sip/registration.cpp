@@ -33,9 +33,15 @@ extern "C" int32_t zov_sip_register(const char* extension, const char* password)
     }
     drop_account();
 
-    const std::string identity = std::string("sip:") + extension + "@" + zov::kSipDomain;
     const std::string server = std::string("sip:") + zov::kSipDomain + ":5060;transport=udp";
-    LinphoneAddress* address = linphone_address_new(identity.c_str());
+    // The identity is sip:<extension>@<domain>. The user part is set, not
+    // parsed, so that '#' (reserved in a URI) is escaped instead of making the
+    // whole address unparsable.
+    LinphoneAddress* address = linphone_address_new((std::string("sip:") + zov::kSipDomain).c_str());
+    if (address != nullptr && linphone_address_set_username(address, extension) != 0) {
+        linphone_address_unref(address);
+        address = nullptr;
+    }
     LinphoneAccountParams* params = linphone_core_create_account_params(g_engine.core);
     LinphoneAuthInfo* auth = linphone_auth_info_new(extension, nullptr, password, nullptr, nullptr,
                                                     zov::kSipDomain);

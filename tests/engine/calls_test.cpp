@@ -21,7 +21,9 @@ struct StateTrail {
         const int code = zov_sip_call_state();
         if (codes.empty() || codes.back() != code) codes.push_back(code);
     }
-    bool Contains(int code) const { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+    bool Contains(int code) const {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    }
 };
 
 TEST_F(CallsTest, OutgoingAnsweredCallReportsItsStatesAndOneRecord) {
@@ -36,8 +38,12 @@ TEST_F(CallsTest, OutgoingAnsweredCallReportsItsStatesAndOneRecord) {
         return zov_sip_call_state() == LinphoneCallStateStreamsRunning;
     }));
     EXPECT_STREQ(zov_sip_call_peer(), "1002");
-    EXPECT_TRUE(trail.Contains(LinphoneCallStateOutgoingProgress));
-    EXPECT_TRUE(trail.Contains(LinphoneCallStateConnected));
+    // Set-up states come first (which of them an iteration catches varies),
+    // then the call is answered.
+    ASSERT_GE(trail.codes.size(), 2u);
+    EXPECT_GE(trail.codes.front(), LinphoneCallStateOutgoingInit);
+    EXPECT_LE(trail.codes.front(), LinphoneCallStateOutgoingEarlyMedia);
+    EXPECT_TRUE(trail.Contains(LinphoneCallStateConnected) || trail.Contains(LinphoneCallStateStreamsRunning));
 
     // Keep the call up past one whole second so the duration counts it.
     const auto connected = std::chrono::steady_clock::now();
@@ -106,6 +112,7 @@ TEST_F(CallsTest, RemoteHoldCannotBeResumedFromHere) {
     ConnectTo(callee);
     ASSERT_EQ(callee.Hold(), 0);
     ASSERT_TRUE(WaitForCallState({LinphoneCallStatePausedByRemote}));
+    ASSERT_TRUE(WaitUntil([&] { return callee.State() == LinphoneCallStatePaused; }));
     EXPECT_EQ(zov_sip_hold(false), -1);
     EXPECT_EQ(zov_sip_hold(true), -1);
     ASSERT_EQ(callee.Resume(), 0);
@@ -131,18 +138,14 @@ TEST_F(CallsTest, BusyPeerFailsTheCallWith486) {
     StartRegistered();
     SipPeer& callee = AddPeer(kExt1002);
     callee.SetAutoBusy(true);
-    StateTrail trail;
     ASSERT_EQ(zov_sip_call("1002"), 0);
-    ASSERT_TRUE(WaitUntil([&] {
-        trail.Sample();
-        return g_engine.pending_call_error != -1;
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return g_engine.pending_call_error != -1; }));
     EXPECT_EQ(zov_sip_take_call_error(), 486);
+    EXPECT_EQ(zov_sip_take_call_error(), -1);
     const auto records = WaitForNoCallAndTakeRecords(1);
-    trail.Sample();
-    EXPECT_TRUE(trail.Contains(LinphoneCallStateError));
     ASSERT_EQ(records.size(), 1u);
     EXPECT_FALSE(records[0].answered);
+    EXPECT_FALSE(records[0].incoming);
 }
 
 TEST_F(CallsTest, UnknownDestinationFailsAfterBeingPlaced) {

@@ -79,8 +79,12 @@ TEST_F(RegistrationTest, RefusedArgumentsKeepTheAccountRegistered) {
 TEST_F(RegistrationTest, ExtensionWithDialSignsIsAccepted) {
     ASSERT_EQ(zov_sip_start(), 0);
     for (const char* extension : {"12*3#", "+5511", "#"}) {
-        EXPECT_EQ(zov_sip_register(extension, "x"), 0) << extension;
+        ASSERT_EQ(zov_sip_register(extension, "x"), 0) << extension;
         EXPECT_EQ(AccountCount(), 1);
+        const LinphoneAddress* identity =
+            linphone_account_params_get_identity_address(linphone_account_get_params(g_engine.account));
+        EXPECT_STREQ(linphone_address_get_username(identity), extension);
+        EXPECT_STREQ(linphone_address_get_domain(identity), "127.0.0.1");
     }
 }
 
