@@ -12,7 +12,7 @@ packages=(
   # tests: provider, exact-response peer, test framework, benchmarks
   kamailio sip-tester libgtest-dev libgmock-dev libbenchmark-dev
   # audio devices without a sound card
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils libpulse-dev
   # UI engine and host
   qt6-base-dev qt6-declarative-dev qt6-tools-dev qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates

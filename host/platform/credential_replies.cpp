@@ -1,0 +1,55 @@
+#include "credential_replies.h"
+
+#include <utility>
+
+#include "secure_wipe.h"
+
+namespace zov::platform {
+namespace {
+
+CredentialReply Error(const char* message) {
+    CredentialReply reply;
+    reply.kind = CredentialReply::Kind::Error;
+    reply.message = message;
+    return reply;
+}
+
+}  // namespace
+
+CredentialReply ReadCredentialsReply(CredentialVault& vault) {
+    CredentialReply reply;
+    switch (vault.Read(&reply.credential)) {
+        case VaultStatus::Ok:
+            if (!reply.credential.username.empty() && !reply.credential.password.empty()) {
+                reply.kind = CredentialReply::Kind::Credential;
+                return reply;
+            }
+            WipeString(reply.credential.password);
+            reply.credential.username.clear();
+            return reply;
+        case VaultStatus::NotFound:
+            return reply;
+        case VaultStatus::Failed:
+            break;
+    }
+    return Error(kCredentialReadFailed);
+}
+
+CredentialReply SaveCredentialsReply(std::string username, std::string password,
+                                     CredentialVault& vault) {
+    CredentialReply reply;
+    if (username.empty() || password.empty() || password.size() > kMaxPasswordBytes) {
+        reply = Error(kCredentialSizeRefused);
+    } else if (vault.Write(username, password) != VaultStatus::Ok) {
+        reply = Error(kCredentialSaveFailed);
+    }
+    WipeString(password);
+    return reply;
+}
+
+CredentialReply DeleteCredentialsReply(CredentialVault& vault) {
+    if (vault.Delete() == VaultStatus::Failed) return Error(kCredentialDeleteFailed);
+    return {};
+}
+
+}  // namespace zov::platform

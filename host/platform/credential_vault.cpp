@@ -1,0 +1,12 @@
+#include "credential_vault.h"
+
+#include "build_settings.h"
+#include "secure_wipe.h"
+
+namespace zov::platform {
+
+StoredCredential::~StoredCredential() { WipeString(password); }
+
+std::string CredentialTarget() { return std::string("ZOV Zivez/SIP/") + zov::kSipDomain; }
+
+}  // namespace zov::platform

@@ -1,0 +1,22 @@
+// Named 32-bit values of one settings key, standing in for a registry key of
+// the current user with REG_DWORD values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zov::platform {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // The value when it exists and is stored as an unsigned 32-bit number;
+    // nothing for a missing value or one of any other kind.
+    virtual std::optional<std::uint32_t> ReadDword(std::string_view name) const = 0;
+    // Creates the key when missing; false when the value could not be kept.
+    virtual bool WriteDword(std::string_view name, std::uint32_t value) = 0;
+};
+
+}  // namespace zov::platform

@@ -1,0 +1,112 @@
+#include "single_instance.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+
+namespace zov::platform {
+namespace {
+
+constexpr char kLockName[] = "ZOV.Zivez.Windows.lock";
+constexpr char kSocketName[] = "ZOV.Zivez.Windows.socket";
+constexpr QByteArrayView kActivationMessage = "ZOV.Zivez.Activate\n";
+constexpr int kDeliveryTimeoutMs = 1000;
+
+// A shared temporary folder is only safe when nobody else can have made or
+// changed what we put in it.
+bool IsPrivateFolder(const QString& path) {
+    struct stat status {};
+    const QByteArray native = QFile::encodeName(path);
+    return ::lstat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
+}
+
+QString PrivateTemporaryFolder() {
+    const QString path = QDir::tempPath() + QStringLiteral("/zov-zivez-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(path).constData(), 0700);
+    return IsPrivateFolder(path) ? path : QString();
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance() = default;
+
+SingleInstance::~SingleInstance() {
+    if (server_) server_->close();
+}
+
+QString SingleInstance::RuntimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) return PrivateTemporaryFolder();
+    return QFileInfo(runtime).isDir() ? runtime : QString();
+}
+
+SingleInstance::Outcome SingleInstance::Acquire() {
+    folder_ = RuntimeFolder();
+    if (folder_.isEmpty()) return Outcome::Failed;
+    lock_ = std::make_unique<QLockFile>(folder_ + '/' + kLockName);
+    // Age says nothing about a lock whose owner may run for weeks; only a
+    // dead owner makes it stale.
+    lock_->setStaleLockTime(0);
+    if (!lock_->tryLock(0)) {
+        return lock_->error() == QLockFile::LockFailedError ? Outcome::AlreadyRunning
+                                                            : Outcome::Failed;
+    }
+    // Holding the lock proves a socket file left here belongs to a dead owner.
+    const QString socket = folder_ + '/' + kSocketName;
+    QLocalServer::removeServer(socket);
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(socket)) {
+        server_.reset();
+        lock_->unlock();
+        return Outcome::Failed;
+    }
+    return Outcome::First;
+}
+
+bool SingleInstance::SendActivation() {
+    if (folder_.isEmpty()) folder_ = RuntimeFolder();
+    if (folder_.isEmpty()) return false;
+    QLocalSocket socket;
+    socket.connectToServer(folder_ + '/' + kSocketName);
+    if (!socket.waitForConnected(kDeliveryTimeoutMs)) return false;
+    socket.write(kActivationMessage.data(), kActivationMessage.size());
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState &&
+        !socket.waitForDisconnected(kDeliveryTimeoutMs)) {
+        return false;
+    }
+    return socket.bytesToWrite() == 0;
+}
+
+void SingleInstance::Listen(std::function<void()> onActivate) {
+    if (!server_) return;
+    onActivate_ = std::move(onActivate);
+    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
+                     [this] { AcceptPending(); });
+    AcceptPending();
+}
+
+void SingleInstance::AcceptPending() {
+    while (QLocalSocket* client = server_->nextPendingConnection()) {
+        QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        auto readRequest = [this, client] {
+            bool asked = false;
+            while (client->canReadLine()) {
+                // Anything but the exact message is a stray client, not a start.
+                asked = client->readLine() == kActivationMessage || asked;
+            }
+            if (client->bytesAvailable() > kActivationMessage.size()) client->abort();
+            // Last, because the callback may tear this object down.
+            if (asked && onActivate_) onActivate_();
+        };
+        QObject::connect(client, &QLocalSocket::readyRead, client, readRequest);
+    }
+}
+
+}  // namespace zov::platform

@@ -1,0 +1,58 @@
+// One running host per user, standing in for the session-local mutex
+// "Local\ZOV.Zivez.Windows" and the activation message a second start posts.
+//
+// A QLockFile in the user's runtime folder marks the running instance; it
+// names its process, so the lock of a crashed instance is recognised as stale
+// and taken over. The running instance listens on a local socket beside it; a
+// second start connects and sends the activation message instead of posting
+// a window message.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLockFile;
+class QLocalServer;
+
+namespace zov::platform {
+
+class SingleInstance {
+public:
+    enum class Outcome { First, AlreadyRunning, Failed };
+
+    SingleInstance();
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // First: this process holds the lock and listens (until destroyed).
+    // AlreadyRunning: another live process holds it. Failed: the runtime
+    // folder is unusable or the lock or socket cannot be made.
+    Outcome Acquire();
+
+    // For a second start: hands the activation message to the running
+    // instance. False when it could not be delivered (for example while the
+    // first instance is still starting). Blocks for at most about a second.
+    bool SendActivation();
+
+    // For the first instance: runs onActivate on this (the main) thread each
+    // time a second start asks, also for requests that arrived before this
+    // call. Needs the thread's event loop to run.
+    void Listen(std::function<void()> onActivate);
+
+    // The runtime folder: $XDG_RUNTIME_DIR, or a private per-user folder in
+    // the temporary folder when it is unset. Empty when unusable.
+    static QString RuntimeFolder();
+
+private:
+    void AcceptPending();
+
+    QString folder_;
+    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLocalServer> server_;
+    std::function<void()> onActivate_;
+};
+
+}  // namespace zov::platform

@@ -1,0 +1,11 @@
+// Tests that drive Qt objects (processes, sockets) outside an event loop
+// still need the application object.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

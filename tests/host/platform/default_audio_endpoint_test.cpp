@@ -1,0 +1,115 @@
+// The default endpoint look-up against a real PulseAudio server with null
+// devices, started privately for the test, and with no server at all.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <string>
+
+#include "audio_device_label.h"
+#include "default_audio_endpoint.h"
+#include "scratch_folder.h"
+
+namespace zov::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDeadlineMs = 15000;
+
+// libpulse reads its server address and cookie folder from the environment
+// on every connection, so a test can point it anywhere.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (saved_) {
+            ::setenv(name_, saved_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+class DefaultAudioEndpointTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const QString program = QStandardPaths::findExecutable("pulseaudio");
+        if (program.isEmpty()) GTEST_SKIP() << "pulseaudio is not installed";
+        const fs::path home = scratch_.Path() / "home";
+        const fs::path runtime = scratch_.Path() / "runtime";
+        fs::create_directories(home);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(home.string()));
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+        server_.setProcessEnvironment(environment);
+        server_.setProcessChannelMode(QProcess::MergedChannels);
+        server_.start(program, {"-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                                "--load=module-null-sink sink_name=zov_speaker "
+                                "sink_properties=device.description=ZovSpeaker",
+                                "--load=module-null-source source_name=zov_microphone "
+                                "description=ZovMicrophone",
+                                "--load=module-native-protocol-unix"});
+        if (!server_.waitForStarted(kDeadlineMs)) GTEST_SKIP() << "pulseaudio cannot be started";
+
+        const fs::path socket = runtime / "pulse" / "native";
+        QDeadlineTimer deadline(kDeadlineMs);
+        while (!fs::exists(socket)) {
+            // Waiting on the process also notices at once when it gives up.
+            if (server_.waitForFinished(20)) {
+                GTEST_SKIP() << "pulseaudio exited: " << server_.readAll().toStdString();
+            }
+            ASSERT_FALSE(deadline.hasExpired()) << "pulseaudio never opened its socket";
+        }
+        home_.emplace("HOME", home.string());
+        address_.emplace("PULSE_SERVER", "unix:" + socket.string());
+    }
+
+    void TearDown() override {
+        address_.reset();
+        home_.reset();
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(kDeadlineMs)) server_.kill();
+        }
+    }
+
+    ScratchFolder scratch_;
+    QProcess server_;
+    std::optional<ScopedEnvironment> home_;
+    std::optional<ScopedEnvironment> address_;
+};
+
+TEST_F(DefaultAudioEndpointTest, NamesTheServersDefaultSourceAndSink) {
+    EXPECT_EQ(DefaultEndpointName(true), "ZovMicrophone");
+    EXPECT_EQ(DefaultEndpointName(false), "ZovSpeaker");
+    EXPECT_EQ(AudioDeviceLabel("Default", true), "ZovMicrophone");
+    EXPECT_EQ(AudioDeviceLabel("", false), "ZovSpeaker");
+    EXPECT_EQ(AudioDeviceLabel("USB Headset", false), "USB Headset");
+}
+
+TEST(DefaultAudioEndpointWithoutServerTest, GivesNothingAndLabelsKeepTheEngineName) {
+    ScratchFolder scratch;
+    ScopedEnvironment home("HOME", scratch.Path().string());
+    ScopedEnvironment address("PULSE_SERVER", "unix:" + (scratch.Path() / "no-server").string());
+    EXPECT_EQ(DefaultEndpointName(true), std::nullopt);
+    EXPECT_EQ(DefaultEndpointName(false), std::nullopt);
+    EXPECT_EQ(AudioDeviceLabel("Default", true), "Default");
+}
+
+}  // namespace
+}  // namespace zov::platform
