@@ -1,0 +1,162 @@
+#include "store_files.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+
+namespace zov {
+
+namespace {
+
+constexpr mode_t kUserOnlyFile = 0600;
+constexpr mode_t kUserOnlyFolder = 0700;
+
+StoreError errnoFailure(const char* operation, const QString& path) {
+    const int code = errno;
+    return StoreError{
+        QStringLiteral("%1 %2: %3").arg(QLatin1String(operation), path, qt_error_string(code))};
+}
+
+}  // namespace
+
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        (void)close();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() { (void)close(); }
+
+StoreError FileHandle::failure(const char* operation) const {
+    return errnoFailure(operation, path_);
+}
+
+StoreResult<void> FileHandle::lockWholeFile() const {
+#ifdef F_OFD_SETLKW
+    // Open-file-description locks rather than classic POSIX record locks: a
+    // classic lock belongs to the whole process, so two handles of one
+    // process (two stores of one extension, two worker threads) would not
+    // exclude each other, and closing either would drop both locks.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // up to the largest possible offset
+    while (::fcntl(fd_, F_OFD_SETLKW, &lock) == -1) {
+        if (errno != EINTR) return failure("lock");
+    }
+#else
+    while (::flock(fd_, LOCK_EX) == -1) {
+        if (errno != EINTR) return failure("lock");
+    }
+#endif
+    return {};
+}
+
+StoreResult<void> FileHandle::writeAll(QByteArrayView bytes) const {
+    const char* next = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd_, next, static_cast<size_t>(left));
+        if (written == -1) {
+            if (errno == EINTR) continue;
+            return failure("write");
+        }
+        next += written;
+        left -= written;
+    }
+    return {};
+}
+
+StoreResult<void> FileHandle::flushToDisk() const {
+    if (::fsync(fd_) == -1) return failure("flush");
+    return {};
+}
+
+StoreResult<void> FileHandle::close() {
+    if (fd_ == -1) return {};
+    // Linux releases the descriptor even when close reports a failure, so it
+    // must not be retried.
+    const int result = ::close(std::exchange(fd_, -1));
+    if (result == -1 && errno != EINTR) return failure("close");
+    return {};
+}
+
+StoreResult<void> createFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
+    // Each missing level, parents first; levels that exist keep their mode.
+    for (qsizetype end = 1; end <= native.size(); ++end) {
+        if (end < native.size() && native.at(end) != '/') continue;
+        const QByteArray level = native.left(end);
+        if (::mkdir(level.constData(), kUserOnlyFolder) == -1 && errno != EEXIST) {
+            return errnoFailure("create folder", QFile::decodeName(level));
+        }
+    }
+    if (::stat(native.constData(), &info) == -1) return errnoFailure("create folder", path);
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return errnoFailure("create folder", path);
+    }
+    return {};
+}
+
+StoreResult<FileHandle> openForWriting(const QString& path, OpenMode mode) {
+    const int flags =
+        O_WRONLY | O_CREAT | O_CLOEXEC | (mode == OpenMode::Append ? O_APPEND : O_TRUNC);
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), flags, kUserOnlyFile);
+    } while (fd == -1 && errno == EINTR);
+    if (fd == -1) return errnoFailure("open", path);
+    // The mode given to open applies only to a new file; one left behind
+    // looser, such as a temporary file that is about to become the contact
+    // file, is narrowed too. A file owned by someone else keeps its mode.
+    (void)::fchmod(fd, kUserOnlyFile);
+    return FileHandle(fd, path);
+}
+
+StoreResult<std::optional<QByteArray>> readWholeFile(const QString& path) {
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    } while (fd == -1 && errno == EINTR);
+    if (fd == -1) {
+        if (errno == ENOENT) return std::optional<QByteArray>();
+        return errnoFailure("open", path);
+    }
+    FileHandle file(fd, path);
+    QByteArray contents;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got == -1) {
+            if (errno == EINTR) continue;
+            return errnoFailure("read", path);
+        }
+        contents.append(chunk, got);
+    }
+    return std::optional<QByteArray>(std::move(contents));
+}
+
+StoreResult<void> replaceFile(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == -1) {
+        return errnoFailure("rename", from);
+    }
+    return {};
+}
+
+}  // namespace zov

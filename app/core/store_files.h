@@ -1,0 +1,54 @@
+#pragma once
+
+#include "store_result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace zov {
+
+// An open file descriptor; closing it releases the lock taken on it.
+class FileHandle {
+public:
+    FileHandle() = default;
+    FileHandle(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle();
+
+    // Waits, as long as another holder keeps it, for an exclusive lock over
+    // the whole file, from offset 0 to the largest possible offset.
+    StoreResult<void> lockWholeFile() const;
+    // Writes every byte; only a failure stops it short.
+    StoreResult<void> writeAll(QByteArrayView bytes) const;
+    StoreResult<void> flushToDisk() const;
+    // Closes now, reporting a failure that the destructor would swallow.
+    StoreResult<void> close();
+
+private:
+    StoreError failure(const char* operation) const;
+
+    int fd_ = -1;
+    QString path_;
+};
+
+// Creates the folder and any missing parents, readable by the user only.
+StoreResult<void> createFolder(const QString& path);
+
+enum class OpenMode { Append, Truncate };
+// Opens for writing, creating a missing file; the file ends up readable and
+// writable by the user only.
+StoreResult<FileHandle> openForWriting(const QString& path, OpenMode mode);
+
+// The whole file, or nothing when it does not exist.
+StoreResult<std::optional<QByteArray>> readWholeFile(const QString& path);
+
+// Replaces `to` by `from` in one step.
+StoreResult<void> replaceFile(const QString& from, const QString& to);
+
+}  // namespace zov

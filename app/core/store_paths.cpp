@@ -1,0 +1,49 @@
+#include "store_paths.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QtGlobal>
+
+namespace zov {
+
+namespace {
+
+#ifndef Q_OS_WIN
+// The temporary folder is emptied at reboot here, so the history would not
+// survive one; the XDG data folder is where per-user data belongs.
+QString xdgDataFolder() {
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    // The XDG rules ask to ignore a relative value.
+    if (QDir::isAbsolutePath(xdg)) return QDir::toNativeSeparators(xdg);
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty()) return {};
+    return joinPath(joinPath(QDir::toNativeSeparators(home), QStringLiteral(".local")),
+                    QStringLiteral("share"));
+}
+#endif
+
+}  // namespace
+
+QString joinPath(const QString& folder, const QString& name) {
+    return folder + QDir::separator() + name;
+}
+
+QString localDataFolder() {
+    const QString localAppData = qEnvironmentVariable("LOCALAPPDATA");
+    if (!localAppData.isEmpty()) return localAppData;
+#ifndef Q_OS_WIN
+    const QString xdg = xdgDataFolder();
+    if (!xdg.isEmpty()) return xdg;
+#endif
+    return QDir::toNativeSeparators(QDir::tempPath());
+}
+
+QString storeFolder(const QString& leaf) {
+    return joinPath(joinPath(localDataFolder(), QStringLiteral("ZOV Zivez")), leaf);
+}
+
+QString encodedFileStem(const QString& extension) {
+    return QString::fromLatin1(extension.toUtf8().toBase64(QByteArray::Base64UrlEncoding));
+}
+
+}  // namespace zov
