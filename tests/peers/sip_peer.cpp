@@ -96,19 +96,6 @@ SipPeer::~SipPeer() {
     peers.erase(std::remove(peers.begin(), peers.end(), this), peers.end());
     if (latest_ != nullptr) linphone_call_unref(latest_);
     linphone_core_terminate_all_calls(core_);
-    // Unregister and wait for the answer, so the provider holds no stale
-    // contact that would fork the next test's calls to a dead port.
-    LinphoneAccountParams* params = linphone_account_params_clone(linphone_account_get_params(account_));
-    linphone_account_params_enable_register(params, FALSE);
-    linphone_account_set_params(account_, params);
-    linphone_account_params_unref(params);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (linphone_account_get_state(account_) != LinphoneRegistrationCleared &&
-           linphone_account_get_state(account_) != LinphoneRegistrationNone &&
-           std::chrono::steady_clock::now() < end) {
-        linphone_core_iterate(core_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     linphone_account_unref(account_);
     linphone_core_stop(core_);
     linphone_core_unref(core_);

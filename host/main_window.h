@@ -1,0 +1,59 @@
+// The host's one window: it carries the UI module's view, owns the view
+// controller, the channel "zov.softphone/sip" with its handler and the 20 ms
+// timer of the event pump, and hides to the tray when minimised.
+#pragma once
+
+#include <QTimer>
+#include <memory>
+
+#include "event_pump.h"
+#include "ini_settings_store.h"
+#include "method_channel.h"
+#include "sip_channel_handler.h"
+#include "tray_icon.h"
+#include "ui_module.h"
+#include "view_controller.h"
+#include "win32_window.h"
+
+namespace host {
+
+inline constexpr int kEventTimerId = 73;
+inline constexpr int kEventTimerIntervalMs = 20;
+inline constexpr char kWindowTitle[] = "ZOV Zivez";
+
+class MainWindow : public Win32Window {
+public:
+    MainWindow(uiengine::UiModuleDescription project, bool startHidden);
+    ~MainWindow() override;
+
+    // Brings the window back from the tray or the taskbar, in front.
+    void RestoreWindow();
+    void PumpEvents();
+    bool AddTrayIcon();
+
+    bool inTray() const { return inTray_; }
+    uiengine::ViewController* viewController() const { return viewController_.get(); }
+    int32_t lastRegistrationState() const { return pump_.lastRegistrationState; }
+
+protected:
+    bool HandleMessage(QEvent* event) override;
+    bool AfterCreate() override;
+    void BeforeDestroy() override;
+
+private:
+    void Minimise();
+    void IncomingCallAlert(const std::string& peer);
+
+    uiengine::UiModuleDescription project_;
+    std::unique_ptr<uiengine::ViewController> viewController_;
+    std::unique_ptr<uiengine::MethodChannel> channel_;
+    PumpState pump_;
+    bool startHidden_;
+    bool inTray_ = false;
+    QTimer eventTimer_;
+    TrayIcon tray_;
+    zov::platform::IniSettingsStore audioLevels_;
+    SipHandlerContext handlerContext_;
+};
+
+}  // namespace host

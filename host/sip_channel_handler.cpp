@@ -1,0 +1,160 @@
+#include "sip_channel_handler.h"
+
+#include "audio_device_label.h"
+#include "audio_levels.h"
+#include "build_settings.h"
+#include "channel_contract.h"
+#include "credential_replies.h"
+#include "secure_wipe.h"
+#include "zov_sip.h"
+
+namespace host {
+namespace {
+
+using uiengine::EncodableMap;
+using uiengine::EncodableValue;
+using uiengine::MethodCall;
+using uiengine::MethodResult;
+
+void AnswerEngineResult(MethodResult& result, int32_t status) {
+    if (status == 0) {
+        result.Success();
+    } else {
+        result.Error(error::kSipCode, error::kSipMessage);
+    }
+}
+
+void Answer(MethodResult& result, const zov::platform::CredentialReply& reply) {
+    switch (reply.kind) {
+        case zov::platform::CredentialReply::Kind::Null:
+            result.Success();
+            break;
+        case zov::platform::CredentialReply::Kind::Credential:
+            result.Success(EncodableMap{{"username", reply.credential.username},
+                                        {"password", reply.credential.password}});
+            break;
+        case zov::platform::CredentialReply::Kind::Error:
+            result.Error(zov::platform::kCredentialErrorCode, reply.message);
+            break;
+    }
+}
+
+// The levels are stored as whole decibels plus 30; they are applied again
+// after every successful start because the engine keeps them in memory only.
+void ApplyStoredLevels(const SipHandlerContext& context) {
+    for (bool microphone : {true, false}) {
+        if (auto gain = zov::platform::StoredAudioLevel(*context.audioLevels, microphone)) {
+            zov_sip_set_audio_gain(microphone, *gain);
+        }
+    }
+}
+
+void SetGain(const SipHandlerContext& context, bool microphone, const EncodableValue& argument,
+             MethodResult& result) {
+    const double* gain = argument.GetIf<double>();
+    if (gain == nullptr || zov_sip_set_audio_gain(microphone, *gain) != 0) {
+        result.Error(error::kSipCode, error::kSipMessage);
+        return;
+    }
+    if (!zov::platform::StoreAudioLevel(*context.audioLevels, microphone, *gain)) {
+        result.Error(error::kAudioCode, error::kAudioMessage);
+        return;
+    }
+    result.Success();
+}
+
+EncodableValue AudioSettings(const SipHandlerContext& context) {
+    return EncodableMap{
+        {"microphone", AudioDeviceLabel(true, context.defaultEndpoint)},
+        {"speaker", AudioDeviceLabel(false, context.defaultEndpoint)},
+        {"microphoneGain", zov_sip_audio_gain(true)},
+        {"speakerGain", zov_sip_audio_gain(false)},
+        {"version", VersionText()},
+    };
+}
+
+}  // namespace
+
+std::string StringArgument(const EncodableValue& argument, std::string_view key) {
+    const EncodableMap* map = argument.GetIf<EncodableMap>();
+    const EncodableValue* value = map != nullptr ? map->Find(key) : nullptr;
+    const std::string* text = value != nullptr ? value->GetIf<std::string>() : nullptr;
+    return text != nullptr ? *text : std::string();
+}
+
+std::string AudioDeviceLabel(bool capture, const zov::platform::EndpointLookup& lookup) {
+    return zov::platform::AudioDeviceLabel(zov_sip_audio_device(capture), capture, lookup);
+}
+
+bool HandleCredentialMethod(const MethodCall& call, MethodResult& result,
+                            zov::platform::CredentialVault& vault) {
+    if (call.method == method::kReadCredentials) {
+        zov::platform::CredentialReply reply = zov::platform::ReadCredentialsReply(vault);
+        Answer(result, reply);
+        zov::platform::WipeString(reply.credential.password);
+        return true;
+    }
+    if (call.method == method::kSaveCredentials) {
+        Answer(result, zov::platform::SaveCredentialsReply(StringArgument(call.arguments, "username"),
+                                                           StringArgument(call.arguments, "password"),
+                                                           vault));
+        return true;
+    }
+    if (call.method == method::kDeleteCredentials) {
+        Answer(result, zov::platform::DeleteCredentialsReply(vault));
+        return true;
+    }
+    return false;
+}
+
+void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
+                   std::unique_ptr<MethodResult> result) {
+    if (HandleCredentialMethod(call, *result, *context.credentials)) return;
+
+    const std::string& name = call.method;
+    if (name == method::kInitialize) {
+        const int32_t status = zov_sip_start();
+        if (status == 0) ApplyStoredLevels(context);
+        AnswerEngineResult(*result, status);
+    } else if (name == method::kRegister) {
+        std::string password = StringArgument(call.arguments, "password");
+        const int32_t status =
+            zov_sip_register(StringArgument(call.arguments, "username").c_str(), password.c_str());
+        zov::platform::WipeString(password);
+        *context.lastRegistrationState = -1;
+        AnswerEngineResult(*result, status);
+    } else if (name == method::kConnectExtension || name == method::kDisconnectExtension) {
+        const int32_t status = zov_sip_set_registration_enabled(name == method::kConnectExtension);
+        if (status == 0) *context.lastRegistrationState = -1;
+        AnswerEngineResult(*result, status);
+    } else if (name == method::kCall) {
+        AnswerEngineResult(*result, zov_sip_call(StringArgument(call.arguments, "destination").c_str()));
+    } else if (name == method::kAnswer) {
+        AnswerEngineResult(*result, zov_sip_answer());
+    } else if (name == method::kHangup) {
+        AnswerEngineResult(*result, zov_sip_hangup());
+    } else if (name == method::kHold || name == method::kResume) {
+        AnswerEngineResult(*result, zov_sip_hold(name == method::kHold));
+    } else if (name == method::kConsult) {
+        AnswerEngineResult(*result,
+                           zov_sip_consult(StringArgument(call.arguments, "destination").c_str()));
+    } else if (name == method::kCompleteTransfer) {
+        AnswerEngineResult(*result, zov_sip_complete_transfer());
+    } else if (name == method::kCancelTransfer) {
+        AnswerEngineResult(*result, zov_sip_cancel_transfer());
+    } else if (name == method::kOpenSupport) {
+        if (context.openUrl(zov::kSupportChatUrl)) {
+            result->Success();
+        } else {
+            result->Error(error::kSupportCode, error::kSupportMessage);
+        }
+    } else if (name == method::kAudioSettings) {
+        result->Success(AudioSettings(context));
+    } else if (name == method::kMicrophoneGain || name == method::kSpeakerGain) {
+        SetGain(context, name == method::kMicrophoneGain, call.arguments, *result);
+    } else {
+        result->NotImplemented();
+    }
+}
+
+}  // namespace host

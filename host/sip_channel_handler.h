@@ -1,0 +1,46 @@
+// The host's handler of method calls on the channel "zov.softphone/sip": each
+// call becomes one or two calls of the SIP engine, the credential store, the
+// settings store or the desktop, answered exactly once before it returns.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "credential_vault.h"
+#include "default_audio_endpoint.h"
+#include "encodable_value.h"
+#include "method_codec.h"
+#include "method_result.h"
+#include "settings_store.h"
+
+namespace host {
+
+// What the handler uses of the window and the platform. The window owns the
+// registration code the pump last reported; -1 forces the next report.
+struct SipHandlerContext {
+    int32_t* lastRegistrationState = nullptr;
+    zov::platform::SettingsStore* audioLevels = nullptr;
+    zov::platform::CredentialVault* credentials = nullptr;
+    std::function<bool(const std::string& url)> openUrl;
+    zov::platform::EndpointLookup defaultEndpoint;
+};
+
+// The text under `key` when `argument` is a map holding text there; every
+// other case (no map, no key, another kind) is the empty text.
+std::string StringArgument(const uiengine::EncodableValue& argument, std::string_view key);
+
+// Answers "readCredentials", "saveCredentials" and "deleteCredentials";
+// false (and no answer) for any other method.
+bool HandleCredentialMethod(const uiengine::MethodCall& call, uiengine::MethodResult& result,
+                            zov::platform::CredentialVault& vault);
+
+void HandleSipCall(SipHandlerContext& context, const uiengine::MethodCall& call,
+                   std::unique_ptr<uiengine::MethodResult> result);
+
+// The microphone's (capture) or speaker's name to show in the settings.
+std::string AudioDeviceLabel(bool capture, const zov::platform::EndpointLookup& lookup);
+
+}  // namespace host

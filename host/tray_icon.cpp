@@ -1,0 +1,62 @@
+#include "tray_icon.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "app_icon.h"
+
+namespace host {
+
+TrayIcon::TrayIcon(std::function<void()> onRestore, std::function<void()> onQuit)
+    : onRestore_(std::move(onRestore)), onQuit_(std::move(onQuit)) {}
+
+TrayIcon::~TrayIcon() { Remove(); }
+
+bool TrayIcon::Add() {
+    if (icon_) return true;
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
+
+    // The menu is made afresh for each icon, so a queued event of an icon
+    // already removed finds nothing to act on.
+    menu_ = std::make_unique<QMenu>();
+    QAction* open = menu_->addAction(QString::fromUtf8(kTrayOpenText));
+    QFont bold = open->font();
+    bold.setBold(true);
+    open->setFont(bold);
+    menu_->setDefaultAction(open);
+    QAction* quit = menu_->addAction(QString::fromUtf8(kTrayQuitText));
+    QObject::connect(open, &QAction::triggered, [this] { onRestore_(); });
+    QObject::connect(quit, &QAction::triggered, [this] { onQuit_(); });
+
+    icon_ = std::make_unique<QSystemTrayIcon>(AppIcon());
+    icon_->setToolTip(QString::fromUtf8(kTrayTooltip));
+    icon_->setContextMenu(menu_.get());
+    QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger ||
+                             reason == QSystemTrayIcon::DoubleClick) {
+                             onRestore_();
+                         }
+                     });
+    QObject::connect(icon_.get(), &QSystemTrayIcon::messageClicked, [this] { onRestore_(); });
+    icon_->show();
+    return true;
+}
+
+void TrayIcon::Remove() {
+    if (icon_) icon_->hide();
+    icon_.reset();
+    menu_.reset();
+}
+
+bool TrayIcon::Shown() const { return icon_ != nullptr; }
+
+void TrayIcon::ShowBalloon(const QString& title, const QString& text) {
+    if (!icon_) return;
+    // Information icon, no sound: the ring tone already sounds.
+    icon_->showMessage(title, text, QSystemTrayIcon::Information);
+}
+
+}  // namespace host

@@ -1,0 +1,41 @@
+// The notification-area icon of the main window: tooltip "ZOV Zivez", a menu
+// with "Abrir ZOV Zivez" (the default, in bold) and "Sair", and the balloon of
+// an incoming call.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace host {
+
+inline constexpr char kTrayTooltip[] = "ZOV Zivez";
+inline constexpr char kTrayOpenText[] = "Abrir ZOV Zivez";
+inline constexpr char kTrayQuitText[] = "Sair";
+
+class TrayIcon {
+public:
+    // onRestore: a click on the icon or its balloon, or "Abrir ZOV Zivez".
+    // onQuit: "Sair".
+    TrayIcon(std::function<void()> onRestore, std::function<void()> onQuit);
+    ~TrayIcon();
+
+    // False when no tray host is there to show it.
+    bool Add();
+    void Remove();
+    bool Shown() const;
+    // A silent information balloon.
+    void ShowBalloon(const QString& title, const QString& text);
+
+private:
+    std::function<void()> onRestore_;
+    std::function<void()> onQuit_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+};
+
+}  // namespace host

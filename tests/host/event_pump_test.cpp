@@ -1,0 +1,224 @@
+#include "event_pump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_state.h"
+#include "kamailio_server.h"
+#include "sip_peer.h"
+#include "zov_sip.h"
+
+namespace host {
+namespace {
+
+using uiengine::EncodableMap;
+using uiengine::EncodableValue;
+using zovtest::SipPeer;
+using zovtest::WaitUntil;
+
+struct Event {
+    std::string name;
+    EncodableValue argument;
+};
+
+std::string StateOf(const Event& event) {
+    const auto* map = event.argument.GetIf<EncodableMap>();
+    const EncodableValue* state = map ? map->Find("state") : nullptr;
+    const std::string* text = state ? state->GetIf<std::string>() : nullptr;
+    return text ? *text : std::string();
+}
+
+// Ticks the pump as the window's timer would, while the peers run too.
+class EventPumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zov_sip_stop();
+        zov_sip_take_call_error();
+        take_finished_calls();
+    }
+    void TearDown() override {
+        zov_sip_stop();
+        peers_.clear();
+    }
+
+    void Tick() {
+        PumpEvents(
+            state_,
+            [this](const char* name, EncodableValue argument) {
+                events_.push_back({name, std::move(argument)});
+            },
+            [this](const std::string& peer) { alerts_.push_back(peer); });
+    }
+
+    // Ticks until an event with this name (and state, when given) arrives.
+    bool TickUntil(const std::string& name, const std::string& state = {}) {
+        return WaitUntil([&] {
+            const size_t before = events_.size();
+            Tick();
+            for (size_t i = before; i < events_.size(); ++i) {
+                if (events_[i].name == name && (state.empty() || StateOf(events_[i]) == state)) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    std::vector<Event> Named(const std::string& name) const {
+        std::vector<Event> found;
+        for (const Event& event : events_) {
+            if (event.name == name) found.push_back(event);
+        }
+        return found;
+    }
+
+    void StartRegistered() {
+        ASSERT_EQ(zov_sip_start(), 0);
+        ASSERT_EQ(zov_sip_register(zovtest::kExt1001.user, zovtest::kExt1001.password), 0);
+        state_.lastRegistrationState = -1;
+        ASSERT_TRUE(TickUntil("registration", "online"));
+    }
+
+    SipPeer& AddPeer(const zovtest::TestExtension& extension) {
+        peers_.push_back(std::make_unique<SipPeer>(extension.user, extension.password));
+        SipPeer& peer = *peers_.back();
+        EXPECT_TRUE(WaitUntil([&] { return peer.Registered(); }));
+        return peer;
+    }
+
+    PumpState state_;
+    std::vector<Event> events_;
+    std::vector<std::string> alerts_;
+    std::vector<std::unique_ptr<SipPeer>> peers_;
+};
+
+TEST_F(EventPumpTest, FirstTickReportsOfflineOnlyAndIdleTicksSendNothing) {
+    Tick();
+    ASSERT_EQ(events_.size(), 1u);
+    EXPECT_EQ(events_[0].name, "registration");
+    EXPECT_EQ(events_[0].argument, EncodableValue(EncodableMap{{"state", "offline"}}));
+    ASSERT_EQ(zov_sip_start(), 0);
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(events_.size(), 1u);
+}
+
+TEST_F(EventPumpTest, AForcedReportRepeatsAnUnchangedRegistration) {
+    Tick();
+    state_.lastRegistrationState = -1;  // what "register" does, whatever its outcome
+    Tick();
+    ASSERT_EQ(events_.size(), 2u);
+    EXPECT_EQ(StateOf(events_[1]), "offline");
+}
+
+TEST_F(EventPumpTest, OutgoingCallReportsEachCodeChangeAndOneRecord) {
+    StartRegistered();
+    SipPeer& callee = AddPeer(zovtest::kExt1002);
+    callee.SetAutoAnswer(true);
+    events_.clear();
+    ASSERT_EQ(zov_sip_call("1002"), 0);
+    ASSERT_TRUE(TickUntil("callState", "connected"));
+    ASSERT_EQ(zov_sip_hangup(), 0);
+    ASSERT_TRUE(TickUntil("callRecord"));
+
+    const auto states = Named("callState");
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(StateOf(states.front()), "progress");
+    EXPECT_EQ(StateOf(states.back()), "idle");
+    for (const Event& event : states) {
+        const std::string state = StateOf(event);
+        EXPECT_TRUE(state == "progress" || state == "connected" || state == "idle") << state;
+        const auto* peer = event.argument.GetIf<EncodableMap>()->Find("peer");
+        if (state != "idle") EXPECT_EQ(*peer, EncodableValue("1002"));
+    }
+    const auto records = Named("callRecord");
+    ASSERT_EQ(records.size(), 1u);
+    const auto& record = *records[0].argument.GetIf<EncodableMap>();
+    ASSERT_EQ(record.size(), 5u);
+    auto it = record.begin();
+    EXPECT_EQ(it->first, "peer");
+    EXPECT_EQ(it->second, EncodableValue("1002"));
+    EXPECT_EQ((++it)->first, "incoming");
+    EXPECT_EQ(it->second, EncodableValue(false));
+    EXPECT_EQ((++it)->first, "answered");
+    EXPECT_EQ(it->second, EncodableValue(true));
+    EXPECT_EQ((++it)->first, "startedAt");
+    EXPECT_EQ(it->second.kind(), EncodableValue::Kind::kInt64);
+    EXPECT_EQ((++it)->first, "duration");
+    EXPECT_EQ(it->second.kind(), EncodableValue::Kind::kInt32);
+    EXPECT_TRUE(Named("callFailure").empty());
+    EXPECT_TRUE(alerts_.empty());
+}
+
+TEST_F(EventPumpTest, IncomingCallAlertsOnceWithTheCallersNumber) {
+    StartRegistered();
+    SipPeer& caller = AddPeer(zovtest::kExt1002);
+    ASSERT_TRUE(caller.Dial("1001"));
+    ASSERT_TRUE(TickUntil("callState", "incoming"));
+    for (int i = 0; i < 10; ++i) Tick();
+    const auto states = Named("callState");
+    ASSERT_EQ(states.size(), 1u) << "nothing more while the call keeps ringing";
+    EXPECT_EQ(states[0].argument,
+              EncodableValue(EncodableMap{{"state", "incoming"}, {"peer", "1002"}}));
+    EXPECT_EQ(alerts_, (std::vector<std::string>{"1002"}));
+    ASSERT_EQ(caller.Hangup(), 0);
+    ASSERT_TRUE(TickUntil("callRecord"));
+    const auto& record = *Named("callRecord")[0].argument.GetIf<EncodableMap>();
+    EXPECT_EQ(*record.Find("incoming"), EncodableValue(true));
+    EXPECT_EQ(*record.Find("answered"), EncodableValue(false));
+}
+
+TEST_F(EventPumpTest, BusyCalleeGivesOneFailureAfterTheStateInTheSameTick) {
+    StartRegistered();
+    SipPeer& callee = AddPeer(zovtest::kExt1002);
+    callee.SetAutoBusy(true);
+    events_.clear();
+    ASSERT_EQ(zov_sip_call("1002"), 0);
+    ASSERT_TRUE(TickUntil("callFailure"));
+    ASSERT_TRUE(TickUntil("callRecord"));
+    const auto failures = Named("callFailure");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].argument, EncodableValue(int32_t{486}));
+    // Events of one tick keep their order: state before failure before records.
+    size_t failure = 0, record = 0;
+    for (size_t i = 0; i < events_.size(); ++i) {
+        if (events_[i].name == "callFailure") failure = i;
+        if (events_[i].name == "callRecord") record = i;
+    }
+    EXPECT_LT(failure, record);
+}
+
+TEST_F(EventPumpTest, TransferPhasesAreReportedEvenWhenTheCallStateStays) {
+    StartRegistered();
+    SipPeer& transferee = AddPeer(zovtest::kExt1002);
+    SipPeer& consulted = AddPeer(zovtest::kExt1003);
+    transferee.SetAutoAnswer(true);
+    consulted.SetAutoAnswer(true);
+    ASSERT_EQ(zov_sip_call("1002"), 0);
+    ASSERT_TRUE(WaitUntil([] { return zov_sip_call_state() == 8; }));
+    Tick();
+    events_.clear();
+    ASSERT_EQ(zov_sip_consult("1003"), 0);
+    Tick();
+    ASSERT_FALSE(events_.empty()) << "phase 1 alone is a change";
+    EXPECT_EQ(StateOf(events_[0]), "consulting");
+    ASSERT_TRUE(TickUntil("callState", "consultReady"));
+    EXPECT_EQ(*events_.back().argument.GetIf<EncodableMap>()->Find("peer"), EncodableValue("1003"));
+    ASSERT_EQ(zov_sip_complete_transfer(), 0);
+    ASSERT_TRUE(TickUntil("callState", "transferring"));
+    ASSERT_TRUE(TickUntil("callState", "idle"));
+    ASSERT_TRUE(WaitUntil([&] {
+        Tick();
+        return Named("callRecord").size() == 2;
+    }));
+}
+
+}  // namespace
+}  // namespace host
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new zovtest::KamailioEnvironment);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,233 @@
+#include "sip_channel_handler.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "build_settings.h"
+#include "ini_settings_store.h"
+#include "zov_sip.h"
+
+namespace host {
+namespace {
+
+using uiengine::EncodableMap;
+using uiengine::EncodableValue;
+using uiengine::MethodCall;
+using uiengine::MethodReply;
+using uiengine::MethodResult;
+
+// Stands in for the Secret Service, which its own tests use for real; here
+// only the handler's dispatch to it is under test.
+class MemoryVault : public zov::platform::CredentialVault {
+public:
+    zov::platform::VaultStatus Read(zov::platform::StoredCredential* found) override {
+        if (!stored) return zov::platform::VaultStatus::NotFound;
+        *found = *stored;
+        return zov::platform::VaultStatus::Ok;
+    }
+    zov::platform::VaultStatus Write(const std::string& user, const std::string& password) override {
+        stored = zov::platform::StoredCredential{user, password};
+        return zov::platform::VaultStatus::Ok;
+    }
+    zov::platform::VaultStatus Delete() override {
+        const bool had = stored.has_value();
+        stored.reset();
+        return had ? zov::platform::VaultStatus::Ok : zov::platform::VaultStatus::NotFound;
+    }
+    std::optional<zov::platform::StoredCredential> stored;
+};
+
+class SipChannelHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zov_sip_stop();
+        ASSERT_TRUE(folder_.isValid());
+        settingsFile_ = std::filesystem::path(folder_.path().toStdString()) / "Audio.ini";
+        store_ = std::make_unique<zov::platform::IniSettingsStore>(settingsFile_);
+        context_.lastRegistrationState = &lastRegistration_;
+        context_.audioLevels = store_.get();
+        context_.credentials = &vault_;
+        context_.openUrl = [this](const std::string& url) {
+            openedUrls_.push_back(url);
+            return openSucceeds_;
+        };
+        context_.defaultEndpoint = [](bool capture) -> std::optional<std::string> {
+            return capture ? "Microfone padrão do sistema" : "Alto-falante padrão do sistema";
+        };
+    }
+    void TearDown() override { zov_sip_stop(); }
+
+    MethodReply Call(const std::string& method, EncodableValue argument = {}) {
+        std::optional<MethodReply> reply;
+        int answers = 0;
+        HandleSipCall(context_, MethodCall{method, std::move(argument)},
+                      std::make_unique<MethodResult>([&](const MethodReply& r) {
+                          reply = r;
+                          ++answers;
+                      }));
+        EXPECT_EQ(answers, 1) << method << " must be answered exactly once, before returning";
+        return reply.value_or(MethodReply::NotImplemented());
+    }
+
+    static MethodReply SipError() { return MethodReply::Error("sip", "A operação SIP falhou."); }
+
+    std::string SettingsText() {
+        std::ifstream in(settingsFile_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    QTemporaryDir folder_;
+    std::filesystem::path settingsFile_;
+    std::unique_ptr<zov::platform::IniSettingsStore> store_;
+    MemoryVault vault_;
+    int32_t lastRegistration_ = 2;
+    std::vector<std::string> openedUrls_;
+    bool openSucceeds_ = true;
+    SipHandlerContext context_;
+};
+
+TEST_F(SipChannelHandlerTest, NamesAreMatchedExactly) {
+    for (const char* name : {"Initialize", "initialize ", "CALL", "audiosettings", "readcredentials",
+                             "", "unknown", "hold\n"}) {
+        EXPECT_EQ(Call(name), MethodReply::NotImplemented()) << '"' << name << '"';
+    }
+}
+
+TEST_F(SipChannelHandlerTest, EngineMethodsFailWithTheSipErrorWhileStopped) {
+    const EncodableValue destination = EncodableMap{{"destination", "1002"}};
+    const EncodableValue callId = EncodableMap{{"callId", ""}};
+    const struct {
+        const char* method;
+        EncodableValue argument;
+    } cases[] = {
+        {"register", EncodableMap{{"server", "127.0.0.1:5060"}, {"username", "1001"},
+                                  {"password", "senha1001"}, {"transport", "udp"}}},
+        {"connectExtension", {}}, {"disconnectExtension", {}}, {"call", destination},
+        {"answer", callId},       {"hangup", callId},          {"hold", {}},
+        {"resume", {}},           {"consult", destination},    {"completeTransfer", {}},
+        {"cancelTransfer", {}},   {"microphoneGain", 0.0},     {"speakerGain", 0.0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Call(c.method, c.argument), SipError()) << c.method;
+}
+
+TEST_F(SipChannelHandlerTest, RegisterAlwaysForcesTheNextRegistrationReport) {
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    for (const EncodableValue& argument :
+         {EncodableValue(), EncodableValue("1001"), EncodableValue(EncodableMap{}),
+          EncodableValue(EncodableMap{{"username", 1001}, {"password", "x"}})}) {
+        lastRegistration_ = 2;
+        EXPECT_EQ(Call("register", argument), SipError());
+        EXPECT_EQ(lastRegistration_, -1);
+    }
+}
+
+TEST_F(SipChannelHandlerTest, RefusedSwitchKeepsTheLastReport) {
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    EXPECT_EQ(Call("disconnectExtension"), SipError()) << "no account yet";
+    EXPECT_EQ(lastRegistration_, 2);
+}
+
+TEST_F(SipChannelHandlerTest, LevelsMustBeDoublesInRangeAndAreStoredPlusThirty) {
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    EXPECT_EQ(Call("microphoneGain", int32_t{6}), SipError()) << "an integer is refused";
+    EXPECT_EQ(Call("microphoneGain", int64_t{6}), SipError());
+    EXPECT_EQ(Call("microphoneGain", "6"), SipError());
+    EXPECT_EQ(Call("microphoneGain"), SipError());
+    EXPECT_EQ(Call("speakerGain", 7.0), SipError());
+    EXPECT_EQ(Call("microphoneGain", 6.5), SipError());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile_)) << "refused levels are not stored";
+
+    const struct {
+        double gain;
+        uint32_t stored;
+    } cases[] = {{6.0, 36}, {-30.0, 0}, {-6.4, 24}, {-6.5, 24}, {-6.6, 23}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Call("microphoneGain", c.gain), MethodReply::Success()) << c.gain;
+        EXPECT_EQ(store_->ReadDword("MicrophoneGain"), c.stored) << c.gain;
+        EXPECT_EQ(zov_sip_audio_gain(true), static_cast<double>(static_cast<float>(c.gain)));
+    }
+    ASSERT_EQ(Call("speakerGain", -12.0), MethodReply::Success());
+    EXPECT_EQ(store_->ReadDword("SpeakerGain"), 18u);
+}
+
+TEST_F(SipChannelHandlerTest, UnwritableStoreGivesTheAudioErrorButTheLevelApplies) {
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    ASSERT_EQ(Call("speakerGain", 3.0), MethodReply::Success());
+    ASSERT_EQ(chmod(folder_.path().toLocal8Bit().constData(), 0500), 0);
+    ASSERT_EQ(chmod(settingsFile_.c_str(), 0400), 0);
+    EXPECT_EQ(Call("speakerGain", -9.0),
+              MethodReply::Error("audio", "O nível foi aplicado, mas não pôde ser salvo."));
+    EXPECT_EQ(zov_sip_audio_gain(false), -9.0);
+    EXPECT_EQ(store_->ReadDword("SpeakerGain"), 33u) << "the old level stays stored";
+    chmod(folder_.path().toLocal8Bit().constData(), 0700);
+}
+
+TEST_F(SipChannelHandlerTest, InitializeAppliesValidStoredLevelsEveryTime) {
+    {
+        std::ofstream out(settingsFile_);
+        out << "MicrophoneGain=24\nSpeakerGain=37\n";
+    }
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    EXPECT_EQ(zov_sip_audio_gain(true), -6.0);
+    EXPECT_EQ(zov_sip_audio_gain(false), 0.0) << "37 is out of range and skipped";
+    zov_sip_set_audio_gain(true, 2.0);
+    ASSERT_EQ(Call("initialize"), MethodReply::Success()) << "a second initialize is fine";
+    EXPECT_EQ(zov_sip_audio_gain(true), -6.0) << "and applies the stored level again";
+}
+
+TEST_F(SipChannelHandlerTest, AudioSettingsBeforeInitialize) {
+    const MethodReply reply = Call("audioSettings");
+    ASSERT_EQ(reply.kind, MethodReply::Kind::kSuccess);
+    const EncodableMap expected{
+        {"microphone", "Microfone padrão do sistema"},
+        {"speaker", "Alto-falante padrão do sistema"},
+        {"microphoneGain", 0.0},
+        {"speakerGain", 0.0},
+        {"version", "0.2.7+9 (build 9)"},
+    };
+    EXPECT_EQ(reply.value, EncodableValue(expected));
+}
+
+TEST_F(SipChannelHandlerTest, OpenSupportOpensTheChatOrSaysItCannot) {
+    EXPECT_EQ(Call("openSupport"), MethodReply::Success());
+    openSucceeds_ = false;
+    EXPECT_EQ(Call("openSupport"),
+              MethodReply::Error("support", "Não foi possível abrir o WhatsApp."));
+    EXPECT_EQ(openedUrls_, (std::vector<std::string>{zov::kSupportChatUrl, zov::kSupportChatUrl}));
+}
+
+TEST_F(SipChannelHandlerTest, CredentialMethodsGoToTheVault) {
+    EXPECT_EQ(Call("readCredentials"), MethodReply::Success());
+    EXPECT_EQ(Call("saveCredentials", EncodableMap{{"username", "1001"}}),
+              MethodReply::Error("credentials", "Credencial fora do tamanho aceito pelo Windows."));
+    EXPECT_EQ(Call("saveCredentials", EncodableMap{{"username", "1001"}, {"password", "sênha"}}),
+              MethodReply::Success());
+    EXPECT_EQ(Call("readCredentials"),
+              MethodReply::Success(EncodableMap{{"username", "1001"}, {"password", "sênha"}}));
+    EXPECT_EQ(Call("deleteCredentials"), MethodReply::Success());
+    EXPECT_EQ(Call("deleteCredentials"), MethodReply::Success());
+}
+
+TEST(StringArgumentTest, OnlyTextUnderTheKeyOfAMapCounts) {
+    const struct {
+        EncodableValue argument;
+        std::string expected;
+    } cases[] = {
+        {EncodableMap{{"username", "1001"}}, "1001"},
+        {EncodableMap{{"username", ""}}, ""},
+        {EncodableMap{{"Username", "1001"}}, ""},
+        {EncodableMap{{"username", int32_t{1001}}}, ""},
+        {EncodableMap{{"username", EncodableValue()}}, ""},
+        {EncodableValue("1001"), ""},
+        {EncodableValue(), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringArgument(c.argument, "username"), c.expected);
+}
+
+}  // namespace
+}  // namespace host
