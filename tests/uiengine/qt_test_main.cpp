@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+#include <QGuiApplication>
+
+// Qt Quick needs a QGuiApplication on the main thread for the whole run. The
+// offscreen platform is the default so the tests also run by hand without a
+// display.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
