@@ -130,7 +130,9 @@ TEST_F(EventPumpTest, OutgoingCallReportsEachCodeChangeAndOneRecord) {
         const std::string state = StateOf(event);
         EXPECT_TRUE(state == "progress" || state == "connected" || state == "idle") << state;
         const auto* peer = event.argument.GetIf<EncodableMap>()->Find("peer");
-        if (state != "idle") EXPECT_EQ(*peer, EncodableValue("1002"));
+        if (state != "idle") {
+            EXPECT_EQ(*peer, EncodableValue("1002"));
+        }
     }
     const auto records = Named("callRecord");
     ASSERT_EQ(records.size(), 1u);
@@ -164,7 +166,7 @@ TEST_F(EventPumpTest, IncomingCallAlertsOnceWithTheCallersNumber) {
     EXPECT_EQ(alerts_, (std::vector<std::string>{"1002"}));
     ASSERT_EQ(caller.Hangup(), 0);
     ASSERT_TRUE(TickUntil("callRecord"));
-    const auto& record = *Named("callRecord")[0].argument.GetIf<EncodableMap>();
+    const EncodableMap record = *Named("callRecord")[0].argument.GetIf<EncodableMap>();
     EXPECT_EQ(*record.Find("incoming"), EncodableValue(true));
     EXPECT_EQ(*record.Find("answered"), EncodableValue(false));
 }
