@@ -45,7 +45,10 @@ status=0
 (cd build && ctest --output-on-failure -j "$jobs" "$@") || status=$?
 
 if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
-    configure build-asan -DZOV_SANITIZE=ON -DZOV_BUILD_BENCHMARKS=OFF
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON \
+        -DZOV_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build build-asan -j "$jobs" --target engine_local_test engine_registration_test \
+        engine_calls_test engine_transfer_test
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export LSAN_OPTIONS=suppressions=$root/tests/fixtures/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
