@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -130,21 +132,31 @@ INSTANTIATE_TEST_SUITE_P(Grammars, MissingGrammarTest,
                          ::testing::Values("vcard_grammar", "sdp_grammar"));
 
 TEST_F(LifecycleTest, NothingOfLiblinphoneStaysOnDisk) {
-    const fs::path temp = fs::temp_directory_path();
-    auto scratch_dirs = [&] {
-        std::set<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(temp)) {
-            if (entry.path().filename().string().rfind("zov-sip-", 0) == 0) found.insert(entry);
-        }
-        return found;
+    // A temporary folder of this test's own, so other programs' files in the
+    // shared one cannot disturb the count.
+    std::string pattern = (fs::temp_directory_path() / "zov-tmp-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path temp = pattern;
+    const char* previous = std::getenv("TMPDIR");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("TMPDIR", temp.c_str(), 1);
+    auto entries = [&] {
+        return std::distance(fs::directory_iterator(temp), fs::directory_iterator());
     };
-    const auto before = scratch_dirs();
+
     ASSERT_EQ(zov_sip_start(), 0);
     zov_sip_iterate();
-    EXPECT_EQ(scratch_dirs().size(), before.size() + 1);
+    EXPECT_EQ(entries(), 1) << "one scratch folder while the engine runs";
     zov_sip_stop();
-    EXPECT_EQ(scratch_dirs(), before);
+    EXPECT_EQ(entries(), 0) << "and none once it stopped";
     EXPECT_FALSE(fs::exists("linphonerc"));
+
+    if (previous != nullptr) {
+        setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    fs::remove_all(temp);
 }
 
 }  // namespace
