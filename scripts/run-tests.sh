@@ -5,7 +5,7 @@
 # test program), liblinphone peers, SIPp, and a PulseAudio server with null
 # devices so liblinphone sees a microphone and a speaker without a sound card.
 # A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the
-# engine tests again (skip it with ZOV_SKIP_SANITIZERS=1).
+# engine and host channel tests again (skip it with ZOV_SKIP_SANITIZERS=1).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,11 +48,12 @@ if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON \
         -DZOV_BUILD_BENCHMARKS=OFF >/dev/null
     cmake --build build-asan -j "$jobs" --target engine_local_test engine_registration_test \
-        engine_calls_test engine_transfer_test
+        engine_calls_test engine_transfer_test host_channel_test host_event_pump_test
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export LSAN_OPTIONS=suppressions=$root/tests/fixtures/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    (cd build-asan && ctest --output-on-failure -j "$jobs" -L engine) || status=$?
+    (cd build-asan && ctest --output-on-failure -j "$jobs" \
+        -R '^(engine_.*_test|host_channel_test|host_event_pump_test)$') || status=$?
 fi
 
 exit $status
