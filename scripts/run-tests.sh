@@ -5,7 +5,8 @@
 # test program), liblinphone peers, SIPp, and a PulseAudio server with null
 # devices so liblinphone sees a microphone and a speaker without a sound card.
 # A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the
-# engine and host channel tests again (skip it with ZOV_SKIP_SANITIZERS=1).
+# engine and host channel tests again (skip it with ZOV_SKIP_SANITIZERS=1),
+# and the codec decoder gets a brief fuzzing run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,6 +55,15 @@ if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     (cd build-asan && ctest --output-on-failure -j "$jobs" \
         -R '^(engine_.*_test|host_channel_test|host_event_pump_test)$') || status=$?
+fi
+
+# A brief libFuzzer run of the channel codec's decoder (the long runs are by
+# hand: scripts/fuzz-codec.sh). Skip it with ZOV_SKIP_FUZZ=1.
+if [ "${ZOV_SKIP_FUZZ:-0}" != 1 ]; then
+    bash scripts/fuzz-codec.sh 100000 >/dev/null 2>fuzz.log || {
+        tail -40 fuzz.log >&2
+        status=1
+    }
 fi
 
 exit $status
