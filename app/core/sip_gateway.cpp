@@ -1,0 +1,165 @@
+#include "sip_gateway.h"
+
+#include <memory>
+#include <utility>
+
+#include "build_settings.h"
+#include "channel_values.h"
+#include "engine_messenger.h"
+#include "pending_channel_call.h"
+
+namespace zov {
+
+using uiengine::EncodableMap;
+using uiengine::EncodableValue;
+
+namespace {
+
+constexpr char kChannelName[] = "zov.softphone/sip";
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+ChannelResult<void> ignoreValue(const EncodableValue&) { return {}; }
+
+// An answer of a shape the contract never gives cannot come from the host this
+// module talks to, so it counts as no answer, as the channel already treats
+// bytes it cannot read.
+ChannelResult<std::optional<QMap<QString, QString>>> readCredentialsValue(
+    const EncodableValue& value) {
+    if (value.IsNull()) return std::optional<QMap<QString, QString>>();
+    const EncodableMap* map = value.GetIf<EncodableMap>();
+    std::optional<QMap<QString, QString>> texts = map ? textMap(*map) : std::nullopt;
+    if (!texts) return ChannelUnavailable{};
+    return texts;
+}
+
+ChannelResult<QVariantMap> readAudioSettingsValue(const EncodableValue& value) {
+    if (value.IsNull()) return QVariantMap();
+    if (!value.GetIf<EncodableMap>()) return ChannelUnavailable{};
+    return toVariant(value).toMap();
+}
+
+}  // namespace
+
+SipGateway& SipGateway::instance() {
+    // Never deleted: it lives as long as the module, and its streams are
+    // never closed.
+    static SipGateway* gateway = new SipGateway();
+    return *gateway;
+}
+
+void SipGateway::attach(uiengine::BinaryMessenger* messenger) {
+    channel_.reset();
+    if (messenger != nullptr) {
+        channel_ = std::make_unique<uiengine::MethodChannel>(messenger, kChannelName);
+    }
+}
+
+void SipGateway::attachEngine(const QJSEngine* engine) {
+    attach(uiengine::UiMessengerForEngine(engine));
+}
+
+template <typename T>
+QFuture<ChannelResult<T>> SipGateway::invoke(const std::string& method, EncodableValue argument,
+                                             ChannelResult<T> (*readValue)(const EncodableValue&)) {
+    auto pending = std::make_shared<PendingChannelCall<T>>(readValue);
+    QFuture<ChannelResult<T>> future = pending->future();
+    if (channel_) {
+        channel_->InvokeMethod(
+            method, std::move(argument),
+            [pending](const uiengine::MethodReply& reply) { pending->answer(reply); });
+    }
+    return future;
+}
+
+QFuture<ChannelResult<void>> SipGateway::invoke(const std::string& method,
+                                                EncodableValue argument) {
+    return invoke<void>(method, std::move(argument), ignoreValue);
+}
+
+QFuture<ChannelResult<void>> SipGateway::initialize() {
+    if (channel_) {
+        channel_->SetMethodCallHandler([this](const uiengine::MethodCall& event,
+                                              std::unique_ptr<uiengine::MethodResult> result) {
+            const uiengine::MethodReply reply = handleNativeEvent(event);
+            if (reply.kind == uiengine::MethodReply::Kind::kSuccess) {
+                result->Success(reply.value);
+            } else {
+                result->Error(reply.errorCode, reply.errorMessage, reply.errorDetails);
+            }
+        });
+    }
+    return invoke("initialize");
+}
+
+QFuture<ChannelResult<void>> SipGateway::registerExtension(const QString& username,
+                                                           const QString& password) {
+    setRegistration(SipRegistration::Connecting);
+    return invoke("register", EncodableMap{
+                                  {"server", std::string(kSipDomain) + ":5060"},
+                                  {"username", utf8(username)},
+                                  {"password", utf8(password)},
+                                  {"transport", "udp"},
+                              });
+}
+
+QFuture<ChannelResult<void>> SipGateway::setRegistrationEnabled(bool enabled) {
+    return invoke(enabled ? "connectExtension" : "disconnectExtension");
+}
+
+QFuture<ChannelResult<std::optional<QMap<QString, QString>>>> SipGateway::readCredentials() {
+    return invoke<std::optional<QMap<QString, QString>>>("readCredentials", {},
+                                                         readCredentialsValue);
+}
+
+QFuture<ChannelResult<void>> SipGateway::saveCredentials(const QString& username,
+                                                         const QString& password) {
+    return invoke("saveCredentials",
+                  EncodableMap{{"username", utf8(username)}, {"password", utf8(password)}});
+}
+
+QFuture<ChannelResult<void>> SipGateway::deleteCredentials() { return invoke("deleteCredentials"); }
+
+QFuture<ChannelResult<void>> SipGateway::call(const QString& destination) {
+    return invoke("call", EncodableMap{{"destination", utf8(destination)}});
+}
+
+// The host has one current call, so the id is always empty.
+QFuture<ChannelResult<void>> SipGateway::answer() {
+    return invoke("answer", EncodableMap{{"callId", ""}});
+}
+
+QFuture<ChannelResult<void>> SipGateway::hangup() {
+    return invoke("hangup", EncodableMap{{"callId", ""}});
+}
+
+QFuture<ChannelResult<void>> SipGateway::hold() { return invoke("hold"); }
+
+QFuture<ChannelResult<void>> SipGateway::resume() { return invoke("resume"); }
+
+QFuture<ChannelResult<void>> SipGateway::consult(const QString& destination) {
+    return invoke("consult", EncodableMap{{"destination", utf8(destination)}});
+}
+
+QFuture<ChannelResult<void>> SipGateway::completeTransfer() { return invoke("completeTransfer"); }
+
+QFuture<ChannelResult<void>> SipGateway::cancelTransfer() { return invoke("cancelTransfer"); }
+
+QFuture<ChannelResult<QVariantMap>> SipGateway::audioSettings() {
+    return invoke<QVariantMap>("audioSettings", {}, readAudioSettingsValue);
+}
+
+// A bare double: the host refuses an integer level.
+QFuture<ChannelResult<void>> SipGateway::setAudioGain(AudioDevice device, double level) {
+    return invoke(device == AudioDevice::Microphone ? "microphoneGain" : "speakerGain",
+                  EncodableValue(level));
+}
+
+QFuture<ChannelResult<void>> SipGateway::openSupport() { return invoke("openSupport"); }
+
+void SipGateway::setRegistration(SipRegistration state) {
+    currentRegistration_ = state;
+    registration_.publish(state);
+}
+
+}  // namespace zov

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QFuture>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "binary_messenger.h"
+#include "call_record.h"
+#include "channel_result.h"
+#include "encodable_value.h"
+#include "event_stream.h"
+#include "method_channel.h"
+#include "method_codec.h"
+#include "observable_value.h"
+#include "sip_states.h"
+
+class QJSEngine;
+
+namespace zov {
+
+// The call the host reports: its state and the other party's user part
+// (empty when there is no call).
+struct CurrentCall {
+    SipCallState state = SipCallState::Idle;
+    QString peer;
+
+    friend bool operator==(const CurrentCall&, const CurrentCall&) = default;
+};
+
+enum class AudioDevice { Microphone, Speaker };
+
+// The UI module's only door to the host: one call on the channel
+// "zov.softphone/sip" per operation, and the host's events turned into state
+// the screens follow.
+//
+// It holds no policy: no retries, no time limits, no interpretation of
+// errors; each operation's future finishes when the host replies, and the
+// screens decide what a failure means. Main thread only.
+class SipGateway : public QObject {
+    Q_OBJECT
+
+public:
+    // Created at first use, never destroyed.
+    static SipGateway& instance();
+
+    // The UI side of the messenger the calls go through. Attaching another
+    // one (or null) drops the event handler installed on the previous one;
+    // the next initialize() installs it on the new one.
+    void attach(uiengine::BinaryMessenger* messenger);
+    // The messenger the UI engine gave `engine`, as the module's QML finds it.
+    void attachEngine(const QJSEngine* engine);
+
+    // Installs handleNativeEvent as the handler of the host's events, then
+    // asks the host to start the engine.
+    QFuture<ChannelResult<void>> initialize();
+    // "register": announces connecting before the call leaves.
+    QFuture<ChannelResult<void>> registerExtension(const QString& username,
+                                                   const QString& password);
+    QFuture<ChannelResult<void>> setRegistrationEnabled(bool enabled);
+    // Nothing when no login is saved. A reply of a shape the host never
+    // gives (not a map of texts, say) fails as ChannelUnavailable, and so
+    // does one of audioSettings that is not a map.
+    QFuture<ChannelResult<std::optional<QMap<QString, QString>>>> readCredentials();
+    QFuture<ChannelResult<void>> saveCredentials(const QString& username, const QString& password);
+    QFuture<ChannelResult<void>> deleteCredentials();
+    QFuture<ChannelResult<void>> call(const QString& destination);
+    QFuture<ChannelResult<void>> answer();
+    QFuture<ChannelResult<void>> hangup();
+    QFuture<ChannelResult<void>> hold();
+    QFuture<ChannelResult<void>> resume();
+    QFuture<ChannelResult<void>> consult(const QString& destination);
+    QFuture<ChannelResult<void>> completeTransfer();
+    QFuture<ChannelResult<void>> cancelTransfer();
+    // Empty when the host replies with null.
+    QFuture<ChannelResult<QVariantMap>> audioSettings();
+    QFuture<ChannelResult<void>> setAudioGain(AudioDevice device, double level);
+    QFuture<ChannelResult<void>> openSupport();
+
+    // One event from the host, and the answer it gets: success without a
+    // value, or an error when the event breaks the contract, which then
+    // changes nothing.
+    uiengine::MethodReply handleNativeEvent(const uiengine::MethodCall& event);
+
+    const EventStream<SipRegistration>& registration() const { return registration_; }
+    // The SIP response code of each failed call, 0 when it had none.
+    const EventStream<qint64>& callFailures() const { return callFailures_; }
+    const EventStream<CallRecord>& callRecords() const { return callRecords_; }
+    // Always the value last published on registration().
+    SipRegistration currentRegistration() const { return currentRegistration_; }
+    const ObservableValue<CurrentCall>& callState() const { return callState_; }
+
+private:
+    SipGateway() = default;
+
+    template <typename T>
+    QFuture<ChannelResult<T>> invoke(
+        const std::string& method, uiengine::EncodableValue argument,
+        ChannelResult<T> (*readValue)(const uiengine::EncodableValue&));
+    QFuture<ChannelResult<void>> invoke(const std::string& method,
+                                        uiengine::EncodableValue argument = {});
+    void setRegistration(SipRegistration state);
+
+    std::unique_ptr<uiengine::MethodChannel> channel_;
+    EventStream<SipRegistration> registration_;
+    EventStream<qint64> callFailures_;
+    EventStream<CallRecord> callRecords_;
+    SipRegistration currentRegistration_ = SipRegistration::Offline;
+    ObservableValue<CurrentCall> callState_;
+};
+
+}  // namespace zov

@@ -1,0 +1,55 @@
+#include <optional>
+
+#include "channel_values.h"
+#include "sip_gateway.h"
+
+namespace zov {
+
+using uiengine::EncodableMap;
+using uiengine::EncodableValue;
+using uiengine::MethodCall;
+using uiengine::MethodReply;
+
+namespace {
+
+// The host ignores what its events are answered with; the code and the
+// reason are there for whoever reads the traffic.
+MethodReply rejected(const char* reason) { return MethodReply::Error("event", reason); }
+
+}  // namespace
+
+MethodReply SipGateway::handleNativeEvent(const MethodCall& event) {
+    const std::string& name = event.method;
+    if (name == "callFailure") {
+        const std::optional<qint64> code = integerValue(event.arguments);
+        if (!code) return rejected("callFailure needs an integer");
+        callFailures_.publish(*code);
+        return MethodReply::Success();
+    }
+
+    const EncodableMap* given = event.arguments.GetIf<EncodableMap>();
+    if (given == nullptr && !event.arguments.IsNull()) return rejected("the argument is not a map");
+    const EncodableMap fields = given != nullptr ? *given : EncodableMap();
+
+    if (name == "callRecord") {
+        std::optional<CallRecord> record = callRecordFromChannel(fields);
+        if (!record) return rejected("callRecord is not a readable record");
+        callRecords_.publish(*record);
+    } else if (name == "registration") {
+        const std::optional<QString> stateName = textField(fields, "state");
+        const std::optional<SipRegistration> state =
+            stateName ? sipRegistrationFromName(*stateName) : std::nullopt;
+        if (!state) return rejected("registration needs a known state");
+        setRegistration(*state);
+    } else if (name == "callState") {
+        const std::optional<QString> stateName = textField(fields, "state");
+        const std::optional<SipCallState> state =
+            stateName ? sipCallStateFromName(*stateName) : std::nullopt;
+        const std::optional<QString> peer = textField(fields, "peer");
+        if (!state || !peer) return rejected("callState needs a known state and a peer");
+        callState_.set(CurrentCall{*state, *peer});
+    }
+    return MethodReply::Success();
+}
+
+}  // namespace zov
