@@ -22,6 +22,8 @@ packages=(
   # headless display and tray
   xvfb xauth trayer x11-utils imagemagick
   fonts-dejavu-core fonts-roboto
+  # the program as a process: a window manager, input and window control
+  openbox xdotool wmctrl libx11-dev
 )
 
 missing=()
