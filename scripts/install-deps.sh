@@ -21,7 +21,7 @@ packages=(
   libsecret-1-dev gnome-keyring dbus dbus-x11 libgl-dev
   # headless display and tray
   xvfb xauth trayer x11-utils imagemagick
-  fonts-dejavu-core fonts-roboto
+  fonts-dejavu-core fonts-roboto fonts-roboto-unhinted fonts-material-design-icons-iconfont
   # the program as a process: a window manager, input and window control
   openbox xdotool wmctrl libx11-dev
 )

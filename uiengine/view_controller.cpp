@@ -1,5 +1,7 @@
 #include "view_controller.h"
 
+#include <QDebug>
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -121,6 +123,9 @@ bool ViewController::Fail(const QString& description) {
     rootItem_.reset();
     window_.reset();
     engine_.reset();
+    // The engine's diagnostics go where the UI engine's own messages go, so
+    // a module that fails to load says why.
+    qWarning().noquote() << ErrorString();
     return false;
 }
 

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Templates as T
+import app
+
+// "Transferência assistida": asks for the extension to consult. Only
+// "Consultar" (or Enter) with a destination gives a result.
+Dialog {
+    id: dialog
+
+    property string destination
+    signal confirmed(string destination)
+
+    objectName: "consultationDialog"
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(360, parent ? parent.width - 32 : 360)
+    modal: true
+    title: "Transferência assistida"
+
+    function start() {
+        destination = ""
+        field.text = ""
+        open()
+    }
+
+    function confirm() {
+        if (destination === "") return
+        const chosen = destination
+        close()
+        confirmed(chosen)
+    }
+
+    onOpened: field.forceActiveFocus()
+
+    TextField {
+        id: field
+        objectName: "destinationField"
+        width: parent.width
+        placeholderText: "Ramal de destino"
+        inputMethodHints: Qt.ImhDialableCharactersOnly
+        Accessible.name: "Ramal de destino"
+        onTextEdited: {
+            const kept = DialableFilter.filter(text, cursorPosition)
+            if (kept.text !== text) {
+                text = kept.text
+                cursorPosition = kept.cursor
+            }
+            dialog.destination = text
+        }
+        onAccepted: dialog.confirm()
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            text: "Cancelar"
+            flat: true
+            onClicked: dialog.close()
+        }
+        Button {
+            text: "Consultar"
+            highlighted: true
+            enabled: dialog.destination !== ""
+            onClicked: dialog.confirm()
+        }
+    }
+}

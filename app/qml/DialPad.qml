@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import app
+
+// The number field with its erase button, the twelve keys and "Ligar".
+ColumnLayout {
+    id: pad
+
+    required property DialerController dialer
+
+    spacing: 12
+
+    function takeFocus() { numberField.forceActiveFocus() }
+
+    onVisibleChanged: if (visible) takeFocus()
+    Component.onCompleted: if (visible) takeFocus()
+
+    Connections {
+        target: pad.dialer
+        function onNumberReplaced() {
+            numberField.text = pad.dialer.number
+            numberField.cursorPosition = numberField.length
+        }
+        function onFocusRequested() { pad.takeFocus() }
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.preferredHeight: 52
+        radius: 10
+        color: "white"
+        border.color: numberField.activeFocus ? "#0068B2" : "#C5CED9"
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 4
+
+            TextField {
+                id: numberField
+                objectName: "numberField"
+                Layout.fillWidth: true
+                placeholderText: "Digite o número"
+                text: pad.dialer.number
+                font.pixelSize: 20
+                inputMethodHints: Qt.ImhDialableCharactersOnly
+                background: null
+                Accessible.name: "Número"
+                onTextEdited: {
+                    const kept = DialableFilter.filter(text, cursorPosition)
+                    if (kept.text !== text) {
+                        text = kept.text
+                        cursorPosition = kept.cursor
+                    }
+                    pad.dialer.typed(text)
+                }
+                onAccepted: pad.dialer.dial()
+            }
+            ToolButton {
+                objectName: "eraseButton"
+                enabled: pad.dialer.number !== ""
+                focusPolicy: Qt.NoFocus
+                contentItem: Icon {
+                    glyph: IconGlyphs.backspace
+                    color: parent.enabled ? "#3A4B5C" : "#B8C2CE"
+                }
+                ToolTip.visible: hovered
+                ToolTip.text: "Apagar último dígito"
+                Accessible.name: "Apagar último dígito"
+                onClicked: pad.dialer.erase()
+            }
+        }
+    }
+
+    GridLayout {
+        Layout.fillWidth: true
+        columns: 3
+        rowSpacing: 5
+        columnSpacing: 5
+
+        Repeater {
+            model: [
+                ["1", ""], ["2", "ABC"], ["3", "DEF"],
+                ["4", "GHI"], ["5", "JKL"], ["6", "MNO"],
+                ["7", "PQRS"], ["8", "TUV"], ["9", "WXYZ"],
+                ["*", ""], ["0", ""], ["#", ""]
+            ]
+            Button {
+                required property var modelData
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.preferredHeight: 36
+                topInset: 0
+                bottomInset: 0
+                flat: true
+                focusPolicy: Qt.NoFocus
+                Accessible.name: modelData[0]
+                background: Rectangle {
+                    radius: 8
+                    color: parent.down ? "#DCE6F2" : "white"
+                    border.color: "#E1E6EE"
+                }
+                contentItem: Row {
+                    spacing: 6
+                    Item { width: (parent.width - digit.width - letters.width - 6) / 2; height: 1 }
+                    Label {
+                        id: digit
+                        text: modelData[0]
+                        font.pixelSize: 18
+                        font.weight: Font.Medium
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Label {
+                        id: letters
+                        text: modelData[1]
+                        font.pixelSize: 10
+                        color: "#8593A3"
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                onClicked: pad.dialer.press(modelData[0])
+            }
+        }
+    }
+
+    Button {
+        objectName: "callButton"
+        Layout.fillWidth: true
+        highlighted: true
+        enabled: pad.dialer.number !== ""
+        text: "Ligar"
+        icon.source: ""
+        contentItem: Row {
+            spacing: 8
+            Item { width: (parent.width - phone.width - callLabel.width - 8) / 2; height: 1 }
+            Icon {
+                id: phone
+                glyph: IconGlyphs.call
+                size: 20
+                color: "white"
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Label {
+                id: callLabel
+                text: "Ligar"
+                color: "white"
+                font.weight: Font.Medium
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        onClicked: pad.dialer.dial()
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import app
+
+// The dialer tab: the dial pad while there is no call, the call panel
+// otherwise, in a column at most 300 wide.
+Item {
+    id: page
+
+    readonly property alias controller: dialer
+
+    DialerController { id: dialer }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            y: 16
+            width: Math.min(300, flick.width - 32)
+            x: (flick.width - width) / 2
+
+            DialPad {
+                Layout.fillWidth: true
+                dialer: dialer
+                visible: dialer.showsDialPad
+            }
+            CallControls {
+                Layout.fillWidth: true
+                dialer: dialer
+                visible: !dialer.showsDialPad
+            }
+        }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import QtQuick.Controls.Material
+import app
+
+Item {
+    property HistoryLoad history
+}

@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import app
+
+// "Acesse seu ramal": extension, password, remember the login, log in.
+Item {
+    id: screen
+
+    property alias switchingExtension: login.switchingExtension
+    signal loggedIn(string extension)
+
+    LoginController {
+        id: login
+        onLoggedIn: extension => screen.loggedIn(extension)
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: Math.min(400, parent.width - 32)
+            x: (parent.width - width) / 2
+            spacing: 16
+
+            Item { Layout.preferredHeight: 24 }
+
+            Image {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredHeight: 76
+                Layout.preferredWidth: 76 * sourceSize.width / Math.max(1, sourceSize.height)
+                source: uiAssetsUrl + "/logo_zov_transparente.png"
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                mipmap: true
+                Accessible.name: "ZOV Zivez"
+            }
+
+            Label {
+                Layout.fillWidth: true
+                text: "Acesse seu ramal"
+                font.bold: true
+                font.pixelSize: 22
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Icon { glyph: IconGlyphs.person; color: "#5F6B7A" }
+                TextField {
+                    id: extensionField
+                    objectName: "extensionField"
+                    Layout.fillWidth: true
+                    placeholderText: "Ramal"
+                    text: login.extension
+                    onTextEdited: login.extension = text
+                    focus: true
+                    Accessible.name: "Ramal"
+                    KeyNavigation.tab: passwordField
+                    Keys.onReturnPressed: passwordField.forceActiveFocus()
+                    Keys.onEnterPressed: passwordField.forceActiveFocus()
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Icon { glyph: IconGlyphs.lock; color: "#5F6B7A" }
+                TextField {
+                    id: passwordField
+                    objectName: "passwordField"
+                    Layout.fillWidth: true
+                    placeholderText: "Senha"
+                    text: login.password
+                    onTextEdited: login.password = text
+                    echoMode: login.obscurePassword ? TextInput.Password : TextInput.Normal
+                    passwordCharacter: "•"
+                    inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                                      | Qt.ImhSensitiveData | Qt.ImhHiddenText
+                    rightPadding: eyeButton.width
+                    Accessible.name: "Senha"
+                    onAccepted: login.connect()
+
+                    ToolButton {
+                        id: eyeButton
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        focusPolicy: Qt.NoFocus
+                        contentItem: Icon {
+                            glyph: login.obscurePassword ? IconGlyphs.visibility
+                                                         : IconGlyphs.visibilityOff
+                            color: "#5F6B7A"
+                        }
+                        Accessible.name: login.obscurePassword ? "Mostrar senha" : "Ocultar senha"
+                        onClicked: login.obscurePassword = !login.obscurePassword
+                    }
+                }
+            }
+
+            CheckBox {
+                id: rememberBox
+                objectName: "rememberBox"
+                text: "Lembrar ramal e senha"
+                checked: login.remember
+                enabled: login.controlsEnabled
+                onToggled: {
+                    login.setRemember(checked)
+                    checked = Qt.binding(() => login.remember)
+                }
+            }
+
+            Button {
+                objectName: "enterButton"
+                Layout.fillWidth: true
+                highlighted: true
+                text: login.connecting ? "Conectando..." : "Entrar"
+                enabled: login.controlsEnabled
+                onClicked: login.connect()
+            }
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls.Material
+import app
+
+// The transient message, one line at the bottom of the window.
+Rectangle {
+    readonly property string text: TransientMessages.text
+
+    objectName: "messageBar"
+    visible: text !== ""
+    height: visible ? label.implicitHeight + 24 : 0
+    color: "#323232"
+
+    Label {
+        id: label
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        verticalAlignment: Text.AlignVCenter
+        text: parent.text
+        color: "white"
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        Accessible.role: Accessible.AlertMessage
+    }
+}

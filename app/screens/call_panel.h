@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+#include "sip_states.h"
+
+namespace zov {
+
+// The operations the call panel's buttons run. StartConsultation opens the
+// consultation dialog rather than reaching the host.
+enum class CallAction {
+    Answer,
+    Hangup,
+    Hold,
+    Resume,
+    StartConsultation,
+    CompleteTransfer,
+    CancelTransfer,
+};
+
+enum class ButtonEmphasis { Primary, Outlined, Text };
+
+struct CallButton {
+    const char* text;
+    ButtonEmphasis emphasis;
+    CallAction action;
+    bool enabled = true;
+};
+
+struct CallPanel {
+    const char* label;
+    std::vector<CallButton> buttons;
+};
+
+// Idle and failed show the dial pad; every other state the call panel.
+bool showsDialPad(SipCallState state);
+
+// The state line's label and the buttons, in order, for a call state.
+CallPanel callPanelFor(SipCallState state);
+
+// The label, then " · " and the peer when there is one.
+QString callStateLine(SipCallState state, const QString& peer);
+
+// `text` with everything but 0-9, '*', '#' and '+' dropped, the rest in
+// order; `cursor` (a position in `text`) moves left by the characters
+// dropped before it.
+struct FilteredText {
+    QString text;
+    int cursor = 0;
+};
+FilteredText filterDialable(const QString& text, int cursor);
+
+}  // namespace zov

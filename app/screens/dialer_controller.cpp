@@ -1,0 +1,114 @@
+#include "dialer_controller.h"
+
+#include "screen_texts.h"
+#include "sip_gateway.h"
+#include "transient_messages.h"
+#include "when_finished.h"
+
+namespace zov {
+namespace {
+
+QString emphasisName(ButtonEmphasis emphasis) {
+    switch (emphasis) {
+        case ButtonEmphasis::Primary:
+            return QStringLiteral("primary");
+        case ButtonEmphasis::Outlined:
+            return QStringLiteral("outlined");
+        case ButtonEmphasis::Text:
+            break;
+    }
+    return QStringLiteral("text");
+}
+
+}  // namespace
+
+DialerController::DialerController(QObject* parent) : QObject(parent) {
+    callState_ =
+        SipGateway::instance().callState().addListener(this, [this] { emit callChanged(); });
+}
+
+bool DialerController::showsDialPad() const {
+    return zov::showsDialPad(SipGateway::instance().callState().value().state);
+}
+
+QString DialerController::stateLine() const {
+    const CurrentCall& call = SipGateway::instance().callState().value();
+    return callStateLine(call.state, call.peer);
+}
+
+QVariantList DialerController::buttons() const {
+    QVariantList list;
+    for (const CallButton& button :
+         callPanelFor(SipGateway::instance().callState().value().state).buttons) {
+        list.append(QVariantMap{{QStringLiteral("text"), QString::fromUtf8(button.text)},
+                                {QStringLiteral("emphasis"), emphasisName(button.emphasis)},
+                                {QStringLiteral("action"), int(button.action)},
+                                {QStringLiteral("enabled"), button.enabled}});
+    }
+    return list;
+}
+
+void DialerController::setNumber(const QString& number) {
+    if (number != number_) {
+        number_ = number;
+        emit numberChanged();
+    }
+    emit numberReplaced();
+}
+
+void DialerController::typed(const QString& number) {
+    if (number == number_) return;
+    number_ = number;
+    emit numberChanged();
+}
+
+void DialerController::press(const QString& key) {
+    setNumber(number_ + key);
+    emit focusRequested();
+}
+
+void DialerController::erase() {
+    if (number_.isEmpty()) return;
+    setNumber(number_.chopped(1));
+    emit focusRequested();
+}
+
+void DialerController::dial() {
+    if (number_.isEmpty()) return;
+    if (!zov::showsDialPad(SipGateway::instance().callState().value().state)) return;
+    runSipAction(SipGateway::instance().call(number_));
+}
+
+void DialerController::runAction(int action) {
+    SipGateway& gateway = SipGateway::instance();
+    switch (static_cast<CallAction>(action)) {
+        case CallAction::Answer:
+            return runSipAction(gateway.answer());
+        case CallAction::Hangup:
+            return runSipAction(gateway.hangup());
+        case CallAction::Hold:
+            return runSipAction(gateway.hold());
+        case CallAction::Resume:
+            return runSipAction(gateway.resume());
+        case CallAction::CompleteTransfer:
+            return runSipAction(gateway.completeTransfer());
+        case CallAction::CancelTransfer:
+            return runSipAction(gateway.cancelTransfer());
+        case CallAction::StartConsultation:
+            break;
+    }
+}
+
+void DialerController::consult(const QString& destination) {
+    runSipAction(SipGateway::instance().consult(destination));
+}
+
+void DialerController::runSipAction(const QFuture<ChannelResult<void>>& operation) {
+    whenFinished(this, operation, [](const auto& result) {
+        if (!result || !result->ok()) {
+            TransientMessages::instance().show(QString::fromUtf8(texts::kCallActionFailed));
+        }
+    });
+}
+
+}  // namespace zov

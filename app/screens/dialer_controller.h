@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantList>
+
+#include "call_panel.h"
+#include "channel_result.h"
+#include "subscription.h"
+
+namespace zov {
+
+// The dialer tab: the number being typed, and which view (dial pad or call
+// panel) and buttons the gateway's call state asks for. It keeps no copy of
+// the call state and no busy flag: every press sends its own request, and
+// only dial() guards itself by the state at the moment it runs.
+class DialerController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString number READ number NOTIFY numberChanged)
+    Q_PROPERTY(bool showsDialPad READ showsDialPad NOTIFY callChanged)
+    Q_PROPERTY(QString stateLine READ stateLine NOTIFY callChanged)
+    // One map per button of the call panel, in order: "text", "emphasis"
+    // ("primary", "outlined" or "text"), "action" (a CallAction's index),
+    // "enabled".
+    Q_PROPERTY(QVariantList buttons READ buttons NOTIFY callChanged)
+
+public:
+    enum Action {
+        Answer = int(CallAction::Answer),
+        Hangup = int(CallAction::Hangup),
+        Hold = int(CallAction::Hold),
+        Resume = int(CallAction::Resume),
+        StartConsultation = int(CallAction::StartConsultation),
+        CompleteTransfer = int(CallAction::CompleteTransfer),
+        CancelTransfer = int(CallAction::CancelTransfer),
+    };
+    Q_ENUM(Action)
+
+    explicit DialerController(QObject* parent = nullptr);
+
+    QString number() const { return number_; }
+    bool showsDialPad() const;
+    QString stateLine() const;
+    QVariantList buttons() const;
+
+    // Replaces the whole number; the field puts its caret at the end.
+    Q_INVOKABLE void setNumber(const QString& number);
+    // The field's own edits, already filtered.
+    Q_INVOKABLE void typed(const QString& number);
+    // Edits made on the pad always happen at the end of the number.
+    Q_INVOKABLE void press(const QString& key);
+    Q_INVOKABLE void erase();
+    Q_INVOKABLE void dial();
+    // A button of the call panel; StartConsultation is the QML dialog's.
+    Q_INVOKABLE void runAction(int action);
+    // The consultation dialog confirmed with `destination`.
+    Q_INVOKABLE void consult(const QString& destination);
+
+signals:
+    void numberChanged();
+    // setNumber ran: the field must show the number with the caret at its end.
+    void numberReplaced();
+    // press or erase ran: the number field takes the keyboard focus back.
+    void focusRequested();
+    void callChanged();
+
+private:
+    void runSipAction(const QFuture<ChannelResult<void>>& operation);
+
+    QString number_;
+    Subscription callState_;
+};
+
+}  // namespace zov

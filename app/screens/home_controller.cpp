@@ -1,0 +1,109 @@
+#include "home_controller.h"
+
+#include "screen_texts.h"
+#include "sip_gateway.h"
+#include "transient_messages.h"
+#include "when_finished.h"
+
+namespace zov {
+namespace {
+
+void showMessage(const QString& text) { TransientMessages::instance().show(text); }
+
+QString failureMessage(qint64 code) {
+    // The host reports 0 for a failure that carried no SIP response.
+    if (code < 300) return QString::fromUtf8(texts::kCallNotCompleted);
+    return QString::fromUtf8(texts::kCallFailedPrefix) + QString::number(code) + QLatin1Char('.');
+}
+
+}  // namespace
+
+HomeController::HomeController(QObject* parent) : QObject(parent) {}
+
+HomeController::~HomeController() = default;
+
+void HomeController::setExtension(const QString& extension) {
+    if (opened_ || extension == extension_) return;
+    extension_ = extension;
+    emit extensionChanged();
+}
+
+void HomeController::setSelectedTab(int tab) {
+    if (tab < DialerTab || tab > SettingsTab || tab == selectedTab_) return;
+    selectedTab_ = tab;
+    emit selectedTabChanged();
+}
+
+void HomeController::setDialer(DialerController* dialer) {
+    if (dialer == dialer_) return;
+    dialer_ = dialer;
+    emit dialerChanged();
+}
+
+void HomeController::open() {
+    if (opened_) return;
+    opened_ = true;
+    callHistory_ = std::make_unique<CallHistory>(extension_);
+    contactBook_ = new ContactBookHandle(extension_, this);
+    emit contactBookChanged();
+    setHistory(callHistory_->load());
+
+    SipGateway& gateway = SipGateway::instance();
+    callRecords_ = gateway.callRecords().subscribe(
+        this, [this](const CallRecord& record) { setHistory(callHistory_->add(record)); });
+    callState_ = gateway.callState().addListener(this, [this] { showIncomingCall(); });
+    callFailures_ = gateway.callFailures().subscribe(
+        this, [](qint64 code) { showMessage(failureMessage(code)); });
+}
+
+void HomeController::setHistory(QFuture<CallHistoryResult> load) {
+    HistoryLoad* previous = history_;
+    history_ = new HistoryLoad(std::move(load), this);
+    emit historyChanged();
+    // The tab still showing the previous result holds it until the new one
+    // is in; QML drops its reference on the change above.
+    if (previous != nullptr) previous->deleteLater();
+}
+
+void HomeController::showIncomingCall() {
+    if (SipGateway::instance().callState().value().state == SipCallState::Incoming &&
+        selectedTab_ != DialerTab) {
+        setSelectedTab(DialerTab);
+    }
+}
+
+void HomeController::selectNumber(const QString& number) {
+    if (dialer_) dialer_->setNumber(number);
+    setSelectedTab(DialerTab);
+}
+
+void HomeController::changeRegistration(bool enable, bool switchExtension) {
+    if (changingRegistration_) return;
+    const SipCallState call = SipGateway::instance().callState().value().state;
+    if (call != SipCallState::Idle && call != SipCallState::Failed) {
+        showMessage(QString::fromUtf8(texts::kEndCallFirst));
+        return;
+    }
+    setChangingRegistration(true);
+    whenFinished(this, SipGateway::instance().setRegistrationEnabled(enable),
+                 [this, enable, switchExtension](const auto& result) {
+                     const bool failed = !result || !result->ok();
+                     if (switchExtension && !(failed && !enable)) {
+                         emit switchToLogin();
+                         return;
+                     }
+                     if (failed) {
+                         showMessage(QString::fromUtf8(enable ? texts::kConnectFailed
+                                                              : texts::kDisconnectFailed));
+                     }
+                     setChangingRegistration(false);
+                 });
+}
+
+void HomeController::setChangingRegistration(bool changing) {
+    if (changing == changingRegistration_) return;
+    changingRegistration_ = changing;
+    emit changingRegistrationChanged();
+}
+
+}  // namespace zov

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QString>
+
+#include <memory>
+
+#include "call_history.h"
+#include "contact_book_handle.h"
+#include "dialer_controller.h"
+#include "history_load.h"
+#include "subscription.h"
+
+namespace zov {
+
+// What the home screen does for the logged-in extension: owns its history
+// and contact stores, stores every finished call the host reports, announces
+// failed calls, brings the dialer forward for an incoming call, and turns the
+// registration on or off (or leaves for another extension).
+class HomeController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString extension READ extension WRITE setExtension NOTIFY extensionChanged)
+    Q_PROPERTY(int selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabChanged)
+    Q_PROPERTY(
+        bool changingRegistration READ changingRegistration NOTIFY changingRegistrationChanged)
+    Q_PROPERTY(zov::HistoryLoad* history READ history NOTIFY historyChanged)
+    Q_PROPERTY(zov::ContactBookHandle* contactBook READ contactBook NOTIFY contactBookChanged)
+    // The dialer page, which the screen creates once and keeps.
+    Q_PROPERTY(zov::DialerController* dialer READ dialer WRITE setDialer NOTIFY dialerChanged)
+
+public:
+    enum Tab { DialerTab = 0, HistoryTab = 1, ContactsTab = 2, SettingsTab = 3 };
+    Q_ENUM(Tab)
+
+    explicit HomeController(QObject* parent = nullptr);
+    ~HomeController() override;
+
+    QString extension() const { return extension_; }
+    // Only before open().
+    void setExtension(const QString& extension);
+    int selectedTab() const { return selectedTab_; }
+    void setSelectedTab(int tab);
+    bool changingRegistration() const { return changingRegistration_; }
+    HistoryLoad* history() const { return history_; }
+    ContactBookHandle* contactBook() const { return contactBook_; }
+    DialerController* dialer() const { return dialer_; }
+    void setDialer(DialerController* dialer);
+    const CallHistory* callHistory() const { return callHistory_.get(); }
+
+    // The screen has opened: makes the stores, reads the history and starts
+    // listening to the gateway. QML runs it when the component is complete.
+    Q_INVOKABLE void open();
+    Q_INVOKABLE void changeRegistration(bool enable, bool switchExtension = false);
+    Q_INVOKABLE void showIncomingCall();
+    // A contact's number chosen on the contacts tab.
+    Q_INVOKABLE void selectNumber(const QString& number);
+    // "Conectar outro ramal" on the settings tab.
+    Q_INVOKABLE void switchExtension() { changeRegistration(false, true); }
+
+    void classBegin() override {}
+    void componentComplete() override { open(); }
+
+signals:
+    void extensionChanged();
+    void selectedTabChanged();
+    void changingRegistrationChanged();
+    void historyChanged();
+    void contactBookChanged();
+    void dialerChanged();
+    // Leave for a new login screen that connects another extension. The
+    // controller does nothing after emitting this.
+    void switchToLogin();
+
+private:
+    void setHistory(QFuture<CallHistoryResult> load);
+    void setChangingRegistration(bool changing);
+
+    bool opened_ = false;
+    QString extension_;
+    int selectedTab_ = DialerTab;
+    bool changingRegistration_ = false;
+    std::unique_ptr<CallHistory> callHistory_;
+    ContactBookHandle* contactBook_ = nullptr;
+    HistoryLoad* history_ = nullptr;
+    QPointer<DialerController> dialer_;
+    Subscription callRecords_;
+    Subscription callFailures_;
+    Subscription callState_;
+};
+
+}  // namespace zov
