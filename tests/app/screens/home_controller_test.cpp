@@ -1,0 +1,178 @@
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "connection_chip_model.h"
+#include "home_controller.h"
+#include "screen_fixture.h"
+
+namespace zov::test {
+namespace {
+
+using uiengine::EncodableMap;
+using uiengine::MethodReply;
+
+class HomeControllerTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ASSERT_TRUE(data_.isValid());
+        qputenv("LOCALAPPDATA", QFile::encodeName(data_.path()));
+        ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
+        sendRegistration("online");
+        sendCallState("idle");
+        drainPostedEvents();
+    }
+
+    std::unique_ptr<HomeController> openScreen(const QString& extension = QStringLiteral("1001")) {
+        auto screen = std::make_unique<HomeController>();
+        screen->setExtension(extension);
+        screen->open();
+        EXPECT_TRUE(waitUntil([&] { return screen->history()->finished(); }));
+        return screen;
+    }
+
+    QTemporaryDir data_;
+};
+
+TEST_F(HomeControllerTest, FailedCallsAreAnnouncedByTheirCode) {
+    auto screen = openScreen();
+    for (const int64_t code : {0, 299, 300, 486}) {
+        ASSERT_EQ(host_->sendEvent("callFailure", uiengine::EncodableValue(code)),
+                  MethodReply::Success());
+    }
+    ASSERT_TRUE(waitUntil([&] { return messages_.size() == 4; }));
+    EXPECT_EQ(messages_, (QStringList{QStringLiteral("Não foi possível completar a chamada."),
+                                      QStringLiteral("Não foi possível completar a chamada."),
+                                      QStringLiteral("A chamada falhou. Resposta SIP 300."),
+                                      QStringLiteral("A chamada falhou. Resposta SIP 486.")}));
+}
+
+TEST_F(HomeControllerTest, FinishedCallsAreStoredForThisExtensionAndHandedToTheHistory) {
+    auto screen = openScreen();
+    EXPECT_TRUE(screen->history()->records().isEmpty());
+    QSignalSpy handed(screen.get(), &HomeController::historyChanged);
+    for (const int64_t startedAt : {1700000000, 1700000100}) {
+        ASSERT_EQ(host_->sendEvent("callRecord", EncodableMap{{"peer", "1002"},
+                                                              {"incoming", false},
+                                                              {"answered", true},
+                                                              {"startedAt", startedAt},
+                                                              {"duration", int64_t{12}}}),
+                  MethodReply::Success());
+    }
+    ASSERT_TRUE(waitUntil([&] { return handed.size() == 2 && screen->history()->finished(); }));
+    const QList<CallRecord>& records = screen->history()->records();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].startedAt.toSecsSinceEpoch(), 1700000100) << "newest first";
+
+    // Another extension's screen reads another file.
+    screen.reset();
+    auto other = openScreen(QStringLiteral("1003"));
+    EXPECT_TRUE(other->history()->records().isEmpty());
+}
+
+TEST_F(HomeControllerTest, AnIncomingCallBringsTheDialerForward) {
+    auto screen = openScreen();
+    screen->setSelectedTab(HomeController::ContactsTab);
+    sendCallState("connected", "1002");
+    EXPECT_EQ(screen->selectedTab(), HomeController::ContactsTab);
+    sendCallState("idle");
+    sendCallState("incoming", "1002");
+    EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
+}
+
+TEST_F(HomeControllerTest, AChosenNumberGoesToTheDialer) {
+    auto screen = openScreen();
+    DialerController dialer;
+    screen->setDialer(&dialer);
+    screen->setSelectedTab(HomeController::ContactsTab);
+    screen->selectNumber(QStringLiteral("+5511"));
+    EXPECT_EQ(dialer.number(), QStringLiteral("+5511"));
+    EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
+}
+
+TEST_F(HomeControllerTest, TheConnectionCannotChangeDuringACall) {
+    auto screen = openScreen();
+    for (const char* state : {"connected", "held", "transferring", "progress"}) {
+        SCOPED_TRACE(state);
+        messages_.clear();
+        sendCallState(state, "1002");
+        screen->changeRegistration(false);
+        EXPECT_EQ(messages_,
+                  QStringList{QStringLiteral("Encerre a chamada antes de alterar a conexão.")});
+        EXPECT_FALSE(screen->changingRegistration());
+    }
+    EXPECT_EQ(received("disconnectExtension"), 0);
+
+    sendCallState("failed", "1002");
+    screen->changeRegistration(false);
+    EXPECT_TRUE(screen->changingRegistration());
+    ASSERT_TRUE(waitUntil([&] { return !screen->changingRegistration(); }));
+    EXPECT_EQ(received("disconnectExtension"), 1);
+}
+
+TEST_F(HomeControllerTest, ConnectAndDisconnectReportTheirFailure) {
+    // The engine has no account yet, so the host refuses both.
+    auto screen = openScreen();
+    QSignalSpy leaving(screen.get(), &HomeController::switchToLogin);
+    screen->changeRegistration(true);
+    screen->changeRegistration(false);  // refused: one request at a time
+    ASSERT_TRUE(waitUntil([&] { return !screen->changingRegistration(); }));
+    screen->switchExtension();
+    ASSERT_TRUE(waitUntil([&] { return !screen->changingRegistration(); }));
+    EXPECT_EQ(received("connectExtension"), 1);
+    EXPECT_EQ(received("disconnectExtension"), 1);
+    EXPECT_EQ(messages_,
+              (QStringList{QStringLiteral("Não foi possível iniciar a conexão do ramal."),
+                           QStringLiteral("Não foi possível desconectar o ramal.")}));
+    EXPECT_EQ(leaving.size(), 0) << "a failed disconnect keeps the home screen";
+}
+
+TEST_F(HomeControllerTest, SwitchingExtensionLeavesOnceDisconnected) {
+    ASSERT_EQ(await(gateway().registerExtension(QStringLiteral("1001"), QStringLiteral("x"))),
+              ChannelResult<void>());
+    auto screen = openScreen();
+    QSignalSpy leaving(screen.get(), &HomeController::switchToLogin);
+    screen->switchExtension();
+    ASSERT_TRUE(waitUntil([&] { return leaving.size() == 1; }));
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST(ConnectionChipTest, MenuFollowsTheRegistration) {
+    const struct {
+        SipRegistration state;
+        bool online;
+        const char* label;
+        bool connectChecked, connectEnabled, disconnectChecked, disconnectEnabled;
+    } cases[] = {
+        {SipRegistration::Online, true, "Conectado", true, false, false, true},
+        {SipRegistration::Connecting, false, "Conectando…", false, false, false, true},
+        {SipRegistration::Offline, false, "Desconectado", false, true, true, false},
+        {SipRegistration::Failed, false, "Desconectado", false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ChipLook look = chipLookFor(c.state);
+        EXPECT_EQ(look.online, c.online);
+        EXPECT_STREQ(look.label, c.label);
+        EXPECT_EQ(look.connectChecked, c.connectChecked);
+        EXPECT_EQ(look.connectEnabled, c.connectEnabled);
+        EXPECT_EQ(look.disconnectChecked, c.disconnectChecked);
+        EXPECT_EQ(look.disconnectEnabled, c.disconnectEnabled);
+    }
+}
+
+TEST_F(HomeControllerTest, TheChipStartsFromTheCurrentRegistrationAndFollowsIt) {
+    sendRegistration("connecting");
+    ConnectionChipModel chip;
+    EXPECT_EQ(chip.label(), QStringLiteral("Conectando…"));
+    sendRegistration("failed");
+    ASSERT_TRUE(waitUntil([&] { return chip.state() == SipRegistration::Failed; }));
+    EXPECT_TRUE(chip.connectEnabled() && chip.disconnectEnabled() && chip.disconnectChecked());
+}
+
+}  // namespace
+}  // namespace zov::test

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+#include "host_end.h"
+#include "manual_clock.h"
+#include "sip_gateway.h"
+#include "transient_messages.h"
+#include "wait.h"
+#include "zov_sip.h"
+
+namespace zov::test {
+
+// A screen's controller against the one gateway, attached to the host's real
+// channel handler (engine stopped before and after each test), with a clock
+// the test moves and every transient message recorded.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zov_sip_stop();
+        host_ = std::make_unique<HostEnd>();
+        gateway().attach(&host_->uiSide());
+        ScreenClock::install(&clock_);
+        messageConnection_ =
+            QObject::connect(&TransientMessages::instance(), &TransientMessages::shown,
+                             [this](const QString& text) { messages_ << text; });
+    }
+
+    void TearDown() override {
+        QObject::disconnect(messageConnection_);
+        ScreenClock::install(nullptr);
+        gateway().attach(nullptr);
+        host_.reset();
+        zov_sip_stop();
+    }
+
+    static SipGateway& gateway() { return SipGateway::instance(); }
+
+    // The host's events, as its pump sends them.
+    void sendRegistration(const char* state) {
+        ASSERT_EQ(host_->sendEvent("registration", uiengine::EncodableMap{{"state", state}}),
+                  uiengine::MethodReply::Success());
+    }
+    void sendCallState(const char* state, const char* peer = "") {
+        ASSERT_EQ(
+            host_->sendEvent("callState", uiengine::EncodableMap{{"state", state}, {"peer", peer}}),
+            uiengine::MethodReply::Success());
+    }
+
+    // How many calls of `method` the host has received so far.
+    int received(const std::string& method) const {
+        int count = 0;
+        for (const auto& call : host_->received()) count += call.method == method ? 1 : 0;
+        return count;
+    }
+
+    std::unique_ptr<HostEnd> host_;
+    ManualClock clock_;
+    QStringList messages_;
+
+private:
+    QMetaObject::Connection messageConnection_;
+};
+
+}  // namespace zov::test
