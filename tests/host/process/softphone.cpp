@@ -16,7 +16,10 @@ constexpr auto kStopGrace = 5s;
 
 }  // namespace
 
-ProgramFolder::ProgramFolder(UiModule module) {
+ProgramFolder::ProgramFolder(UiModule module)
+    : ProgramFolder(module == UiModule::kTestModule ? ZOV_PROCESS_TEST_MODULE_DIR : "") {}
+
+ProgramFolder::ProgramFolder(const std::string& moduleFolder) {
     folder_ = detail::MakeTempDir("zov-program");
     if (folder_.empty()) {
         error_ = "cannot make a temporary folder";
@@ -29,8 +32,8 @@ ProgramFolder::ProgramFolder(UiModule module) {
         fs::create_directory_symlink(ZOV_RUNTIME_DIR "/share", folder_ + "/share", failure);
     if (!failure) fs::create_directory_symlink(ZOV_RUNTIME_DIR "/lib", folder_ + "/lib", failure);
     if (!failure) fs::create_directory(folder_ + "/data", failure);
-    if (!failure && module == UiModule::kTestModule) {
-        fs::create_directory_symlink(ZOV_PROCESS_TEST_MODULE_DIR, folder_ + "/data/app", failure);
+    if (!failure && !moduleFolder.empty()) {
+        fs::create_directory_symlink(moduleFolder, folder_ + "/data/app", failure);
     }
     if (failure) error_ = "cannot lay out " + folder_ + ": " + failure.message();
 }

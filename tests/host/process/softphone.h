@@ -22,6 +22,8 @@ public:
     enum class UiModule { kTestModule, kMissing };
 
     explicit ProgramFolder(UiModule module);
+    // With the UI module built in `moduleFolder` as data/app.
+    explicit ProgramFolder(const std::string& moduleFolder);
     ~ProgramFolder();
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;

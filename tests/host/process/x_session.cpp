@@ -279,6 +279,45 @@ bool XSession::Close(XWindow window) {
     return RunTool({"/usr/bin/wmctrl", "-i", "-c", std::to_string(window)});
 }
 
+bool XSession::Activate(XWindow window) {
+    return RunTool({"/usr/bin/xdotool", "windowactivate", "--sync", std::to_string(window)});
+}
+
+bool XSession::Type(const std::string& text) {
+    return RunTool({"/usr/bin/xdotool", "type", "--delay", "40", text});
+}
+
+bool XSession::Key(const std::string& keys) {
+    return RunTool({"/usr/bin/xdotool", "key", "--delay", "40", keys});
+}
+
+int XSession::CountPixels(XWindow window, int x, int y, int width, int height, unsigned rgb,
+                          int tolerance) {
+    if (display_ == nullptr) return 0;
+    XImage* image = XGetImage(display_, window, x, y, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr) return 0;
+    const auto near = [tolerance](unsigned long a, unsigned long b) {
+        return std::abs(static_cast<int>(a & 0xff) - static_cast<int>(b & 0xff)) <= tolerance;
+    };
+    int count = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            // A 24-bit TrueColor visual: red, green, blue from the top byte down.
+            if (near(pixel >> 16, rgb >> 16) && near(pixel >> 8, rgb >> 8) && near(pixel, rgb)) {
+                ++count;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return count;
+}
+
+bool XSession::Screenshot(XWindow window, const std::string& path) {
+    return RunTool(
+        {"/usr/bin/import", "-display", displayName_, "-window", std::to_string(window), path});
+}
+
 bool XSession::RunTool(const std::vector<std::string>& argv) {
     std::string error;
     const pid_t pid =

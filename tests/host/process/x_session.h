@@ -62,6 +62,19 @@ public:
     bool Minimise(XWindow window);
     // Asks the window manager to close it (WM_DELETE_WINDOW).
     bool Close(XWindow window);
+    // Gives the window the input focus, as a click on its frame would.
+    bool Activate(XWindow window);
+    // Types `text` (xdotool type) or presses keys such as "Tab", "Return",
+    // "ctrl+a" into the focused window.
+    bool Type(const std::string& text);
+    bool Key(const std::string& keys);
+
+    // Pixels of the window's rectangle (x, y, width, height) whose colour is
+    // within `tolerance` of `rgb` on each channel.
+    int CountPixels(XWindow window, int x, int y, int width, int height, unsigned rgb,
+                    int tolerance);
+    // Saves the window's content as a PNG (ImageMagick's import).
+    bool Screenshot(XWindow window, const std::string& path);
 
 private:
     std::vector<XWindow> WindowsOf(pid_t pid);
