@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Templates as T
+import app
+
+// Adds or edits one contact. Only "Salvar" (or Enter in "Número") with both
+// fields valid gives a result; the fields are checked then, not while typing.
+Dialog {
+    id: dialog
+
+    property bool editing: false
+    // The checked texts: the name trimmed, the number as typed.
+    signal saved(string name, string number)
+
+    objectName: "contactForm"
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(380, parent ? parent.width - 32 : 380)
+    height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
+    modal: true
+    title: editing ? "Editar contato" : "Adicionar contato"
+
+    // `contact` is the row's map, or null when adding.
+    function start(contact) {
+        editing = contact !== null && contact !== undefined
+        form.start(editing ? contact.name : "", editing ? contact.number : "")
+        nameField.text = form.name
+        numberField.text = form.number
+        open()
+    }
+
+    function submit() {
+        if (form.submit()) close()
+    }
+
+    onOpened: nameField.forceActiveFocus()
+
+    ContactFormController {
+        id: form
+        onSubmitted: (name, number) => dialog.saved(name, number)
+    }
+
+    contentItem: Flickable {
+        clip: true
+        contentHeight: fields.implicitHeight
+        implicitHeight: fields.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: fields
+            width: parent.width
+            spacing: 4
+
+            Label {
+                text: "Nome"
+                font.pixelSize: 12
+                color: "#5F6B7A"
+            }
+            TextField {
+                id: nameField
+                objectName: "nameField"
+                width: parent.width
+                Accessible.name: "Nome"
+                onTextEdited: form.name = text
+                onAccepted: numberField.forceActiveFocus()
+                KeyNavigation.tab: numberField
+            }
+            Label {
+                objectName: "nameError"
+                visible: form.nameError !== ""
+                text: form.nameError
+                color: "#B3261E"
+                font.pixelSize: 12
+            }
+            Label {
+                topPadding: 8
+                text: "Número"
+                font.pixelSize: 12
+                color: "#5F6B7A"
+            }
+            TextField {
+                id: numberField
+                objectName: "numberField"
+                width: parent.width
+                inputMethodHints: Qt.ImhDialableCharactersOnly
+                Accessible.name: "Número"
+                onTextEdited: {
+                    const kept = DialableFilter.filter(text, cursorPosition)
+                    if (kept.text !== text) {
+                        text = kept.text
+                        cursorPosition = kept.cursor
+                    }
+                    form.number = text
+                }
+                onAccepted: dialog.submit()
+            }
+            Label {
+                objectName: "numberError"
+                visible: form.numberError !== ""
+                text: form.numberError
+                color: "#B3261E"
+                font.pixelSize: 12
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "cancelButton"
+            text: "Cancelar"
+            flat: true
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "saveButton"
+            text: "Salvar"
+            highlighted: true
+            onClicked: dialog.submit()
+        }
+    }
+}

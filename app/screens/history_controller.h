@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantList>
+
+#include "call_record.h"
+#include "history_load.h"
+
+namespace zov {
+
+// The history tab: the rows of the last finished load the home screen handed
+// it. A newer load that is still pending leaves the shown result in place, so
+// the list does not flash a spinner after every call.
+class HistoryController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(zov::HistoryLoad* history READ history WRITE setHistory NOTIFY historyChanged)
+    Q_PROPERTY(State state READ state NOTIFY shownChanged)
+    // One map per call, newest first: "peer" (the text of the first line),
+    // "status", "direction" (a Direction) and "time".
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY shownChanged)
+
+public:
+    enum State { Loading, Failed, Empty, Listed };
+    Q_ENUM(State)
+    enum Direction { Placed, PlacedUnanswered, Received, ReceivedUnanswered };
+    Q_ENUM(Direction)
+
+    explicit HistoryController(QObject* parent = nullptr);
+
+    HistoryLoad* history() const { return history_; }
+    void setHistory(HistoryLoad* history);
+    State state() const { return state_; }
+    QVariantList rows() const { return rows_; }
+
+    // "dd/MM/yyyy  hh:mm:ss" in the computer's local time, the year unpadded.
+    static QString timestamp(const QDateTime& moment);
+    static Direction direction(const CallRecord& record);
+    static QString statusText(Direction direction);
+
+signals:
+    void historyChanged();
+    void shownChanged();
+
+private:
+    void show(const HistoryLoad& load);
+
+    QPointer<HistoryLoad> history_;
+    State state_ = Loading;
+    QVariantList rows_;
+};
+
+}  // namespace zov

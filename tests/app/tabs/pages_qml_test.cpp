@@ -1,0 +1,173 @@
+#include <QDir>
+#include <QPromise>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+#include "contact_book.h"
+#include "contact_book_handle.h"
+#include "engine_messenger.h"
+#include "history_load.h"
+#include "tab_fixture.h"
+
+namespace zov {
+namespace {
+
+using test::waitUntil;
+
+// QML warnings of the module's own files: a binding to a missing name, a
+// type error. They pass silently on screen, so the test collects them.
+QStringList* moduleWarnings = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (moduleWarnings != nullptr && type != QtDebugMsg && text.contains(QLatin1String("/app/")))
+        moduleWarnings->append(text);
+    previousHandler(type, context, text);
+}
+
+// One page of the module in a window, on an engine whose UI messenger is the
+// host end's, as the host program runs it.
+class PagesQmlTest : public test::TabTest {
+protected:
+    void SetUp() override {
+        TabTest::SetUp();
+        moduleWarnings = &warnings_;
+        previousHandler = qInstallMessageHandler(collectWarnings);
+        engine_ = std::make_unique<QQmlEngine>();
+        engine_->addImportPath(QDir::current().absoluteFilePath(QStringLiteral("data")));
+        uiengine::AttachUiMessenger(engine_.get(), &host_->uiSide());
+        window_ = std::make_unique<QQuickWindow>();
+        window_->resize(360, 640);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void TearDown() override {
+        page_.reset();
+        window_.reset();
+        engine_.reset();
+        qInstallMessageHandler(previousHandler);
+        moduleWarnings = nullptr;
+        EXPECT_TRUE(warnings_.isEmpty()) << warnings_.join('\n').toStdString();
+        TabTest::TearDown();
+    }
+
+    QQuickItem* open(const char* component, const QVariantMap& properties = {}) {
+        QQmlComponent loader(engine_.get());
+        loader.setData(QByteArray("import app\n") + component + " {}\n",
+                       QUrl::fromLocalFile(QDir::current().absoluteFilePath("data/page.qml")));
+        EXPECT_FALSE(loader.isError()) << loader.errorString().toStdString();
+        page_.reset(qobject_cast<QQuickItem*>(loader.createWithInitialProperties(properties)));
+        EXPECT_NE(page_, nullptr) << loader.errorString().toStdString();
+        if (!page_) return nullptr;
+        page_->setParentItem(window_->contentItem());
+        page_->setSize(window_->size());
+        return page_.get();
+    }
+
+    // Views' delegates are items without an object parent, so the search
+    // follows the item tree.
+    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name) return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findIn(child, name)) return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* find(const char* name) const {
+        return page_ ? findIn(page_.get(), QString::fromLatin1(name)) : nullptr;
+    }
+
+    QPoint centreOf(const QQuickItem* item) const {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    QStringList warnings_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickWindow> window_;
+    std::unique_ptr<QQuickItem> page_;
+};
+
+TEST_F(PagesQmlTest, DraggingASliderToTheFarLeftSendsMinusThirtyOnceWhenReleased) {
+    QQuickItem* page = open("Settings");
+    ASSERT_NE(page, nullptr);
+    const auto started = test::await(gateway().initialize());
+    ASSERT_TRUE(started && started->ok());
+    auto* slider = find("microphoneSlider");
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return slider->isVisible() && slider->width() > 0; }));
+    auto* level = find("microphoneLevel");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->property("text").toString(), "0 dB");
+    EXPECT_TRUE(find("versionLine")->isVisible());
+
+    auto* handle = slider->property("handle").value<QQuickItem*>();
+    ASSERT_NE(handle, nullptr);
+    QPoint at = centreOf(handle);
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, at);
+    const int left = slider->mapToScene(QPointF(0, 0)).toPoint().x() - 20;
+    while (at.x() > left) {
+        at.rx() -= 15;
+        QTest::mouseMove(window_.get(), at);
+    }
+    EXPECT_EQ(level->property("text").toString(), "-30 dB") << "the level follows the thumb";
+    EXPECT_EQ(std::count_if(host_->received().begin(), host_->received().end(),
+                            [](const auto& call) { return call.method == "microphoneGain"; }),
+              0)
+        << "nothing is sent while dragging";
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, at);
+
+    ASSERT_TRUE(waitUntil([] { return zov_sip_audio_gain(true) == -30.0; }));
+    test::drainPostedEvents();
+    std::vector<uiengine::MethodCall> sent;
+    for (const auto& call : host_->received()) {
+        if (call.method == "microphoneGain") sent.push_back(call);
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].arguments, uiengine::EncodableValue(-30.0));
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(PagesQmlTest, TappingAContactHandsItsNumberOn) {
+    ContactBook writer(QStringLiteral("1001"));
+    ASSERT_TRUE(test::await(writer.save(std::nullopt, "Ana", "1002"))->ok());
+    QObject home;
+    ContactBookHandle handle(QStringLiteral("1001"), &home);
+    QQuickItem* page = open("ContactsPage", {{"contactBook", QVariant::fromValue(&handle)}});
+    ASSERT_NE(page, nullptr);
+    QSignalSpy selected(page, SIGNAL(numberSelected(QString)));
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = find("contactRow")) && row->width() > 0; }));
+
+    QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(row) - QPoint(60, 0));
+    ASSERT_TRUE(waitUntil([&] { return !selected.isEmpty(); }));
+    EXPECT_EQ(selected[0][0].toString(), "1002");
+    EXPECT_EQ(find("contactMenuButton")->property("enabled"), true);
+}
+
+TEST_F(PagesQmlTest, HistoryPageListsALoadedCall) {
+    QObject home;
+    QPromise<CallHistoryResult> promise;
+    promise.start();
+    auto* load = new HistoryLoad(promise.future(), &home);
+    QQuickItem* page = open("History", {{"history", QVariant::fromValue(load)}});
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(find("historySpinner")->isVisible());
+    promise.addResult(QList<CallRecord>{
+        CallRecord{"1002", true, false, QDateTime::currentDateTime(), std::chrono::seconds(0)}});
+    promise.finish();
+    auto* list = find("historyList");
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    EXPECT_FALSE(find("historySpinner")->isVisible());
+    EXPECT_EQ(list->property("count"), 1);
+}
+
+}  // namespace
+}  // namespace zov

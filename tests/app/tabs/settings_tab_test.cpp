@@ -1,0 +1,188 @@
+#include <QSignalSpy>
+
+#include <cmath>
+#include <limits>
+
+#include "build_settings.h"
+#include "screen_texts.h"
+#include "settings_controller.h"
+#include "tab_fixture.h"
+
+namespace zov {
+namespace {
+
+using test::waitUntil;
+using uiengine::EncodableMap;
+using uiengine::MethodReply;
+
+using SettingsTabTest = test::TabTest;
+
+// Loads and waits for the answer, whichever it is.
+void loadAndWait(SettingsController& tab) {
+    QSignalSpy shown(&tab, &SettingsController::shownChanged);
+    tab.load();
+    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+}
+
+TEST(SettingsGainTest, FiniteNumbersAreLimitedToTheSliderRangeAndAnythingElseIsZero) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        QVariant value;
+        double expected;
+    } cases[] = {
+        {QVariant(12), 6.0},
+        {QVariant(-45.0), -30.0},
+        {QVariant(-12.5), -12.5},
+        {QVariant(qlonglong(-3)), -3.0},
+        {QVariant(6.0), 6.0},
+        {QVariant(std::nan("")), 0.0},
+        {QVariant(inf), 0.0},
+        {QVariant(-inf), 0.0},
+        {QVariant(QStringLiteral("-6")), 0.0},
+        {QVariant(true), 0.0},
+        {QVariant(), 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsController::gain(c.value), c.expected)
+            << c.value.toString().toStdString() << " of type " << c.value.typeId();
+    }
+}
+
+TEST(SettingsLevelTextTest, SignWholeDecibelsHalvesAwayFromZero) {
+    const struct {
+        double level;
+        const char* expected;
+    } cases[] = {
+        {3.0, "+3 dB"}, {0.0, "0 dB"},   {-12.0, "-12 dB"}, {0.3, "+0 dB"},    {-0.4, "0 dB"},
+        {2.5, "+3 dB"}, {-2.5, "-3 dB"}, {6.0, "+6 dB"},    {-30.0, "-30 dB"}, {-0.5, "-1 dB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsController::levelText(c.level), QString::fromLatin1(c.expected))
+            << c.level;
+    }
+}
+
+TEST_F(SettingsTabTest, ShowsTheHostsDevicesLevelsAndVersion) {
+    SettingsController tab;
+    EXPECT_FALSE(tab.loaded()) << "spinner until the first answer";
+    EXPECT_EQ(tab.supportPhoneLabel(), QString::fromUtf8(kSupportPhoneLabel));
+
+    const auto started = test::await(gateway().initialize());
+    ASSERT_TRUE(started && started->ok());
+    loadAndWait(tab);
+    ASSERT_TRUE(tab.loaded());
+    EXPECT_FALSE(tab.loadFailed());
+    EXPECT_EQ(tab.microphoneName(), "Microfone padrão do sistema");
+    EXPECT_EQ(tab.speakerName(), "Alto-falante padrão do sistema");
+    EXPECT_TRUE(tab.hasVersion());
+    EXPECT_EQ(tab.version(), "0.2.7+9 (build 9)");
+
+    // A slider let go at the far left: applied by the host, nothing said.
+    tab.setLevel(true, -30.0);
+    EXPECT_EQ(tab.microphoneLevel(), -30.0);
+    tab.saveGain(true, -30.0);
+    ASSERT_TRUE(waitUntil([] { return zov_sip_audio_gain(true) == -30.0; }));
+    test::drainPostedEvents();
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(tab.microphoneLevel(), -30.0);
+
+    loadAndWait(tab);
+    EXPECT_EQ(tab.microphoneLevel(), -30.0);
+    EXPECT_EQ(tab.speakerLevel(), 0.0);
+}
+
+TEST_F(SettingsTabTest, OutOfRangeAndMissingValuesOfAReply) {
+    host_->answerWith(MethodReply::Success(EncodableMap{
+        {"microphone", ""},
+        {"microphoneGain", int32_t(12)},
+        {"speakerGain", -45.0},
+        {"version", int32_t(27)},
+    }));
+    SettingsController tab;
+    loadAndWait(tab);
+    ASSERT_TRUE(tab.loaded());
+    EXPECT_EQ(tab.microphoneLevel(), 6.0);
+    EXPECT_EQ(tab.speakerLevel(), -30.0);
+    EXPECT_EQ(tab.microphoneName(), "");
+    EXPECT_EQ(tab.speakerName(), "");
+    EXPECT_FALSE(tab.hasVersion()) << "a version that is not a text";
+
+    host_->answerWith(MethodReply::Success(EncodableMap{}));
+    loadAndWait(tab);
+    EXPECT_EQ(tab.microphoneLevel(), 0.0);
+    EXPECT_EQ(tab.speakerLevel(), 0.0);
+    EXPECT_FALSE(tab.hasVersion());
+}
+
+TEST_F(SettingsTabTest, AFailedLoadKeepsTheLastReplyUntilARefreshWorks) {
+    SettingsController tab;
+    gateway().attach(nullptr);
+    loadAndWait(tab);
+    EXPECT_TRUE(tab.loadFailed());
+    EXPECT_FALSE(tab.loaded());
+
+    gateway().attach(&host_->uiSide());
+    loadAndWait(tab);
+    EXPECT_FALSE(tab.loadFailed());
+    ASSERT_TRUE(tab.loaded());
+    EXPECT_EQ(tab.speakerName(), "Alto-falante padrão do sistema");
+
+    host_->answerWith(MethodReply::Error("audio", "sem dispositivos"));
+    loadAndWait(tab);
+    EXPECT_TRUE(tab.loadFailed());
+    EXPECT_EQ(tab.speakerName(), "Alto-falante padrão do sistema") << "the last reply stays";
+    EXPECT_TRUE(messages_.isEmpty()) << "a failed load is shown in the tab, not as a message";
+}
+
+TEST_F(SettingsTabTest, AFailedLevelChangeSaysSoAndReloadsTheHostsLevels) {
+    // With the engine stopped the real host cannot apply a level.
+    SettingsController tab;
+    loadAndWait(tab);
+    ASSERT_EQ(tab.microphoneLevel(), 0.0);
+    tab.setLevel(false, -20.0);
+    tab.saveGain(false, -20.0);
+    ASSERT_TRUE(waitUntil([&] { return !messages_.isEmpty(); }));
+    EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kLevelNotSet)});
+    ASSERT_TRUE(waitUntil([&] { return tab.speakerLevel() == 0.0; }))
+        << "the slider returns to the host's level";
+    EXPECT_EQ(receivedMethods(), (QStringList{"audioSettings", "speakerGain", "audioSettings"}));
+}
+
+TEST_F(SettingsTabTest, ALevelTheHostAppliedButDidNotStoreIsAFailureToo) {
+    SettingsController tab;
+    loadAndWait(tab);
+    host_->answerWith(MethodReply::Error("audio", "Nível aplicado, mas não salvo."));
+    tab.saveGain(true, 3.0);
+    ASSERT_TRUE(waitUntil([&] { return receivedMethods().size() == 3; }));
+    EXPECT_EQ(receivedMethods().last(), "audioSettings");
+    EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kLevelNotSet)})
+        << "the host's own text is not shown";
+}
+
+TEST_F(SettingsTabTest, SupportLinkSaysWhenTheChatCannotBeOpened) {
+    SettingsController tab;
+    tab.openSupport();
+    ASSERT_TRUE(waitUntil([&] { return receivedMethods().size() == 1; }));
+    test::drainPostedEvents();
+    EXPECT_TRUE(messages_.isEmpty());
+
+    host_->openSucceeds = false;
+    tab.openSupport();
+    ASSERT_TRUE(waitUntil([&] { return !messages_.isEmpty(); }));
+    EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kSupportNotOpened)});
+}
+
+TEST_F(SettingsTabTest, AnswersForADroppedTabAreIgnored) {
+    host_->openSucceeds = false;
+    auto tab = std::make_unique<SettingsController>();
+    tab->saveGain(true, -6.0);
+    tab->openSupport();
+    tab.reset();
+    ASSERT_TRUE(waitUntil([&] { return receivedMethods().size() == 2; }));
+    test::drainPostedEvents();
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(receivedMethods().size(), 2) << "no reload for a tab that is gone";
+}
+
+}  // namespace
+}  // namespace zov
