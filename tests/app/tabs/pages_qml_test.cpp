@@ -85,6 +85,10 @@ protected:
         return page_ ? findIn(page_.get(), QString::fromLatin1(name)) : nullptr;
     }
 
+    void type(const char* text) {
+        for (; *text != '\0'; ++text) QTest::keyClick(window_.get(), *text);
+    }
+
     QPoint centreOf(const QQuickItem* item) const {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
@@ -150,6 +154,51 @@ TEST_F(PagesQmlTest, TappingAContactHandsItsNumberOn) {
     ASSERT_TRUE(waitUntil([&] { return !selected.isEmpty(); }));
     EXPECT_EQ(selected[0][0].toString(), "1002");
     EXPECT_EQ(find("contactMenuButton")->property("enabled"), true);
+}
+
+TEST_F(PagesQmlTest, TheFormSavesWhatWasTypedAndDeletingAsksFirst) {
+    QObject home;
+    ContactBookHandle handle(QStringLiteral("1001"), &home);
+    QQuickItem* page = open("ContactsPage", {{"contactBook", QVariant::fromValue(&handle)}});
+    ASSERT_NE(page, nullptr);
+    auto* form = page->findChild<QObject*>(QStringLiteral("contactForm"));
+    ASSERT_NE(form, nullptr);
+
+    auto* add = find("addContactButton");
+    ASSERT_TRUE(waitUntil([&] { return add->width() > 0; }));
+    QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(add));
+    ASSERT_TRUE(waitUntil([&] { return form->property("opened").toBool(); }));
+    EXPECT_EQ(form->property("title"), "Adicionar contato");
+
+    // The name field has the focus; Enter goes on to the number, where
+    // letters are dropped, and Enter there saves.
+    type("  Ana  ");
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    type("10a2");
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !form->property("visible").toBool(); }));
+
+    ContactBook reader(QStringLiteral("1001"));
+    QList<Contact> saved;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto loaded = test::await(reader.load());
+        saved = loaded && loaded->ok() ? loaded->value() : QList<Contact>();
+        return !saved.isEmpty();
+    }));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].name, "Ana");
+    EXPECT_EQ(saved[0].number, "102");
+
+    auto* confirmation = page->findChild<QObject*>(QStringLiteral("deleteDialog"));
+    ASSERT_NE(confirmation, nullptr);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = find("contactRow")) && row->width() > 0; }));
+    QMetaObject::invokeMethod(page, "remove", Q_ARG(QVariant, row->property("modelData")));
+    ASSERT_TRUE(waitUntil([&] { return confirmation->property("opened").toBool(); }));
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !confirmation->property("visible").toBool(); }));
+    test::drainPostedEvents();
+    EXPECT_EQ(test::await(reader.load())->value().size(), 1) << "dismissing deletes nothing";
 }
 
 TEST_F(PagesQmlTest, HistoryPageListsALoadedCall) {
