@@ -75,7 +75,9 @@ TEST_F(SettingsTabTest, ShowsTheHostsDevicesLevelsAndVersion) {
     EXPECT_EQ(tab.microphoneName(), "Microfone padrão do sistema");
     EXPECT_EQ(tab.speakerName(), "Alto-falante padrão do sistema");
     EXPECT_TRUE(tab.hasVersion());
-    EXPECT_EQ(tab.version(), "0.2.7+9 (build 9)");
+    EXPECT_EQ(
+        tab.version(),
+        QStringLiteral("%1 (build %2)").arg(QString::fromUtf8(kAppVersion)).arg(kBuildNumber));
 
     // A slider let go at the far left: applied by the host, nothing said.
     tab.setLevel(true, -30.0);
