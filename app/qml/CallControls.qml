@@ -30,6 +30,9 @@ ColumnLayout {
             Layout.fillWidth: true
             text: modelData.text
             enabled: modelData.enabled
+            // Reached with Tab; a click leaves the keyboard focus where it
+            // is, so the consultation dialog's field keeps it.
+            focusPolicy: Qt.TabFocus
             highlighted: modelData.emphasis === "primary"
             flat: modelData.emphasis !== "primary"
             Material.foreground: modelData.emphasis === "text" ? "#B3261E" : undefined

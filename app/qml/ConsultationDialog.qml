@@ -1,21 +1,16 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Templates as T
 import app
 
 // "Transferência assistida": asks for the extension to consult. Only
 // "Consultar" (or Enter) with a destination gives a result.
-Dialog {
+ZovDialog {
     id: dialog
 
     property string destination
     signal confirmed(string destination)
 
     objectName: "consultationDialog"
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(360, parent ? parent.width - 32 : 360)
-    modal: true
     title: "Transferência assistida"
 
     function start() {
@@ -38,6 +33,7 @@ Dialog {
         objectName: "destinationField"
         width: parent.width
         placeholderText: "Ramal de destino"
+        focus: true
         inputMethodHints: Qt.ImhDialableCharactersOnly
         Accessible.name: "Ramal de destino"
         onTextEdited: {

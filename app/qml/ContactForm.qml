@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Templates as T
 import app
 
 // Adds or edits one contact. Only "Salvar" (or Enter in "Número") with both
 // fields valid gives a result; the fields are checked then, not while typing.
-Dialog {
+ZovDialog {
     id: dialog
 
     property bool editing: false
@@ -13,11 +12,8 @@ Dialog {
     signal saved(string name, string number)
 
     objectName: "contactForm"
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(380, parent ? parent.width - 32 : 380)
     height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
-    modal: true
     title: editing ? "Editar contato" : "Adicionar contato"
 
     // `contact` is the row's map, or null when adding.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import app
 
 // The personal contacts: add, edit, delete, and a tap hands the number to
@@ -189,14 +188,11 @@ Item {
         onSaved: (name, number) => controller.save(contactId, name, number)
     }
 
-    Dialog {
+    ZovDialog {
         id: confirmation
         objectName: "deleteDialog"
         property var contact: null
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(340, parent ? parent.width - 32 : 340)
-        modal: true
         title: "Excluir contato?"
 
         Label {

@@ -13,8 +13,10 @@ ColumnLayout {
 
     function takeFocus() { numberField.forceActiveFocus() }
 
-    onVisibleChanged: if (visible) takeFocus()
-    Component.onCompleted: if (visible) takeFocus()
+    // Deferred: while the screen is still being built, the field is not yet
+    // in the window and a focus request would be lost.
+    onVisibleChanged: if (visible) Qt.callLater(takeFocus)
+    Component.onCompleted: if (visible) Qt.callLater(takeFocus)
 
     Connections {
         target: pad.dialer

@@ -1,7 +1,9 @@
 // The softphone as a user runs it: the real program with the product's UI
 // module, under Xvfb with a window manager, logged in to the Kamailio
-// provider by typing and clicking, calling and being called by a liblinphone
-// peer. What it stored is read back from the files it wrote.
+// provider by typing and clicking, calling and being called by liblinphone
+// peers. What it stored is read back from the files it wrote. Each test runs
+// in a Secret Service, home and data folder of its own (a saved login would
+// otherwise carry over), so ctest runs them one per process.
 
 #include <gtest/gtest.h>
 #include <linphone/core.h>
@@ -11,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -32,16 +35,26 @@ using namespace std::chrono_literals;
 constexpr char kTitle[] = "ZOV Zivez";
 // The connection chip's dot when the extension is online.
 constexpr unsigned kOnlineGreen = 0x2E7D32;
+// The underline of a focused text field.
+constexpr unsigned kBrandBlue = 0x0068B2;
 
 // Where the controls sit in the 315 x 465 window, in window coordinates.
 struct Spot {
     int x;
     int y;
 };
-constexpr Spot kExtensionField{170, 198};
 constexpr Spot kRememberBox{33, 326};
-// "Encerrar", the third button of the call panel while a call is connected.
-constexpr Spot kHangupWhileConnected{157, 266};
+struct Area {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+constexpr Area kExtensionUnderline{45, 190, 255, 32};
+constexpr Area kNumberFieldBox{16, 70, 284, 56};
+constexpr Area kDestinationUnderline{40, 210, 235, 36};
+// The call panel's buttons, first to third, whatever the state.
+constexpr Spot kPanelButton[] = {{157, 142}, {157, 204}, {157, 266}};
 
 class SoftphoneEndToEndTest : public ::testing::Test {
 protected:
@@ -51,7 +64,7 @@ protected:
         const char* home = std::getenv("HOME");
         ASSERT_NE(home, nullptr);
         localData_ = std::string(home) + "/local";
-        ASSERT_EQ(mkdir(localData_.c_str(), 0700), 0);
+        ASSERT_TRUE(mkdir(localData_.c_str(), 0700) == 0 || errno == EEXIST);
         setenv("LOCALAPPDATA", localData_.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         session_ = std::make_unique<XSession>();
@@ -87,6 +100,51 @@ protected:
         return window.value_or(0);
     }
 
+    // Types the login of 1001 on the login screen and waits for the home
+    // screen's chip to show it online.
+    void LogIn(XWindow window, bool remember) {
+        ASSERT_TRUE(session_->Activate(window));
+        IterateFor(1s);  // the saved login (none yet) has been read
+        Snap(window, "login");
+        if (remember) {
+            ASSERT_TRUE(session_->Click(window, kRememberBox.x, kRememberBox.y, 1));
+        }
+        ASSERT_TRUE(Focus(window, kExtensionUnderline))
+            << "the extension field never took the focus";
+        ASSERT_TRUE(session_->Type("1001"));
+        ASSERT_TRUE(session_->Key("Tab"));
+        ASSERT_TRUE(session_->Type("senha1001"));
+        ASSERT_TRUE(session_->Key("Return"));
+        if (!ShowsOnline(window)) {
+            Snap(window, "login-failed");
+            FAIL() << "the chip never turned green";
+        }
+    }
+
+    // Keys typed before the keyboard focus has reached a field are lost:
+    // waits for the focused field's blue outline or underline inside `area`,
+    // and clicks into the field, as a user would, when it does not come.
+    bool Focus(XWindow window, const Area& area) {
+        const auto focused = [&] {
+            return session_->CountPixels(window, area.x, area.y, area.width, area.height,
+                                         kBrandBlue, 24) > 100;
+        };
+        if (WaitUntil(focused, 1s)) return true;
+        for (int click = 0; click < 3; ++click) {
+            if (!session_->Click(window, area.x + area.width / 2, area.y + area.height / 4, 1)) {
+                return false;
+            }
+            if (WaitUntil(focused, 2s)) return true;
+        }
+        return false;
+    }
+
+    void Press(XWindow window, int panelButton) {
+        IterateFor(300ms);  // the panel has redrawn for the latest state
+        ASSERT_TRUE(
+            session_->Click(window, kPanelButton[panelButton].x, kPanelButton[panelButton].y, 1));
+    }
+
     bool ShowsOnline(XWindow window) {
         return WaitUntil(
             [&] { return session_->CountPixels(window, 150, 0, 165, 56, kOnlineGreen, 24) > 20; },
@@ -120,28 +178,19 @@ protected:
 TEST_F(SoftphoneEndToEndTest, LogInCallHangUpAndComeBackLoggedIn) {
     const XWindow window = Start();
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(session_->Activate(window));
-    IterateFor(1s);  // the saved login (none yet) has been read
-    Snap(window, "login");
-
-    ASSERT_TRUE(session_->Click(window, kRememberBox.x, kRememberBox.y, 1));
-    ASSERT_TRUE(session_->Click(window, kExtensionField.x, kExtensionField.y, 1));
-    ASSERT_TRUE(session_->Type("1001"));
-    ASSERT_TRUE(session_->Key("Tab"));
-    ASSERT_TRUE(session_->Type("senha1001"));
-    ASSERT_TRUE(session_->Key("Return"));
-    ASSERT_TRUE(ShowsOnline(window)) << "the chip never turned green";
+    LogIn(window, true);
     Snap(window, "home");
 
     // The dial pad has the keyboard focus; letters and brackets are dropped.
     peer_->SetAutoAnswer(true);
+    ASSERT_TRUE(Focus(window, kNumberFieldBox));
     ASSERT_TRUE(session_->Type("(10)02x"));
     ASSERT_TRUE(session_->Key("Return"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
     EXPECT_EQ(peer_->RemoteUser(), "1001");
     IterateFor(500ms);
     Snap(window, "call-connected");
-    ASSERT_TRUE(session_->Click(window, kHangupWhileConnected.x, kHangupWhileConnected.y, 1));
+    Press(window, 2);  // "Encerrar"
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }, 10s));
 
     std::vector<QJsonObject> lines;
@@ -166,6 +215,73 @@ TEST_F(SoftphoneEndToEndTest, LogInCallHangUpAndComeBackLoggedIn) {
     ASSERT_TRUE(WaitUntil([&] { return (lines = HistoryLines()).size() == 2; }));
     EXPECT_TRUE(lines[1].value("incoming").toBool());
     EXPECT_FALSE(lines[1].value("answered").toBool());
+}
+
+TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
+    SipPeer third("1003", "senha1003");
+    ASSERT_TRUE(WaitUntil([&] { return third.Registered(); }));
+    peer_->SetAutoAnswer(true);
+    third.SetAutoAnswer(true);
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+
+    const auto dial = [&] {
+        ASSERT_TRUE(Focus(window, kNumberFieldBox));
+        ASSERT_TRUE(session_->Key("ctrl+a"));
+        ASSERT_TRUE(session_->Type("1002"));
+        ASSERT_TRUE(session_->Key("Return"));
+        ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    };
+    const auto consult = [&] {
+        Press(window, 1);  // "Transferência assistida"
+        const bool focused = Focus(window, kDestinationUnderline);
+        Snap(window, "consultation-dialog");
+        ASSERT_TRUE(focused);
+        ASSERT_TRUE(session_->Type("1003"));
+        ASSERT_TRUE(session_->Key("Return"));
+        ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallStreamsRunning; }, 15s));
+        EXPECT_EQ(peer_->State(), LinphoneCallPausedByRemote);
+    };
+
+    // Hold and resume.
+    dial();
+    Press(window, 0);  // "Colocar em espera"
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallPausedByRemote; }));
+    IterateFor(500ms);
+    Snap(window, "call-held");
+    Press(window, 0);  // "Retomar"
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }));
+
+    // An attended transfer, completed: 1002 ends up talking to 1003.
+    consult();
+    IterateFor(500ms);
+    Snap(window, "call-consult-ready");
+    Press(window, 0);  // "Concluir transferência"
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return peer_->RemoteUser() == "1003" && peer_->State() == LinphoneCallStreamsRunning;
+        },
+        15s));
+    ASSERT_EQ(peer_->Hangup(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr && third.Call() == nullptr; }));
+
+    // One cancelled: the call to 1002 comes back.
+    dial();
+    consult();
+    Press(window, 1);  // "Cancelar consulta"
+    ASSERT_TRUE(WaitUntil(
+        [&] { return third.Call() == nullptr && peer_->State() == LinphoneCallStreamsRunning; }));
+    Press(window, 2);  // "Encerrar"
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+
+    // An incoming call answered from the panel.
+    ASSERT_TRUE(third.Dial("1001"));
+    ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallOutgoingRinging; }));
+    Press(window, 0);  // "Atender"
+    ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallStreamsRunning; }));
+    ASSERT_EQ(third.Hangup(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return third.Call() == nullptr; }));
 }
 
 }  // namespace
