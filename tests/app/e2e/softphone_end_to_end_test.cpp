@@ -53,6 +53,14 @@ struct Area {
 constexpr Area kExtensionUnderline{45, 190, 255, 32};
 constexpr Area kNumberFieldBox{16, 70, 284, 56};
 constexpr Area kDestinationUnderline{40, 210, 235, 36};
+// The tab bar: "Discador", "Histórico", "Contatos", "Ajustes".
+constexpr Spot kTab[] = {{39, 440}, {118, 440}, {197, 440}, {276, 440}};
+constexpr Spot kAddContact{157, 93};
+constexpr Area kContactNameUnderline{40, 185, 235, 35};
+constexpr Spot kFirstContact{120, 150};
+// The microphone slider's thumb at 0 dB, and where it sits at -30 dB.
+constexpr Spot kMicrophoneThumb{243, 195};
+constexpr int kMicrophoneLeftEnd = 22;
 // The call panel's buttons, first to third, whatever the state.
 constexpr Spot kPanelButton[] = {{157, 142}, {157, 204}, {157, 266}};
 
@@ -282,6 +290,65 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
     ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallStreamsRunning; }));
     ASSERT_EQ(third.Hangup(), 0);
     ASSERT_TRUE(WaitUntil([&] { return third.Call() == nullptr; }));
+}
+
+TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
+    peer_->SetAutoAnswer(true);
+    XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+
+    // A contact added through the form, then tapped: its number lands in the
+    // dial pad, which places the call.
+    ASSERT_TRUE(session_->Click(window, kTab[2].x, kTab[2].y, 1));
+    IterateFor(1s);
+    Snap(window, "tab-contacts-empty");
+    ASSERT_TRUE(session_->Click(window, kAddContact.x, kAddContact.y, 1));
+    const bool nameFocused = Focus(window, kContactNameUnderline);
+    Snap(window, "contact-form");
+    ASSERT_TRUE(nameFocused);
+    ASSERT_TRUE(session_->Type("  Maria Silva "));
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(session_->Type("10-02"));
+    ASSERT_TRUE(session_->Key("Return"));
+    IterateFor(1s);
+    Snap(window, "tab-contacts");
+    const QString contacts = QString::fromStdString(localData_) + "/ZOV Zivez/contacts";
+    ASSERT_TRUE(session_->Click(window, kFirstContact.x, kFirstContact.y, 1));
+    ASSERT_TRUE(Focus(window, kNumberFieldBox)) << "the dialer did not come forward";
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    Press(window, 2);  // "Encerrar"
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+
+    ASSERT_TRUE(session_->Click(window, kTab[1].x, kTab[1].y, 1));
+    IterateFor(1s);
+    Snap(window, "tab-history");
+
+    // The microphone slider dragged to its far left: -30 dB, kept by the
+    // host and shown again after a restart.
+    ASSERT_TRUE(session_->Click(window, kTab[3].x, kTab[3].y, 1));
+    IterateFor(1s);
+    Snap(window, "tab-settings");
+    ASSERT_TRUE(
+        session_->Drag(window, kMicrophoneThumb.x, kMicrophoneThumb.y, 2, kMicrophoneThumb.y));
+    IterateFor(1s);
+    Snap(window, "tab-settings-moved");
+    ASSERT_TRUE(session_->Close(window));
+    EXPECT_EQ(phone_->WaitForExit(15s), "exited with status 0");
+
+    window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+    ASSERT_TRUE(session_->Click(window, kTab[3].x, kTab[3].y, 1));
+    IterateFor(1s);
+    Snap(window, "tab-settings-restarted");
+    const auto thumbAt = [&](int x) {
+        return session_->CountPixels(window, x - 10, kMicrophoneThumb.y - 10, 20, 20, kBrandBlue,
+                                     24) > 60;
+    };
+    EXPECT_TRUE(thumbAt(kMicrophoneLeftEnd)) << "the microphone is not at -30 dB";
+    EXPECT_FALSE(thumbAt(kMicrophoneThumb.x));
 }
 
 }  // namespace

@@ -271,6 +271,20 @@ bool XSession::Click(XWindow window, int x, int y, int button) {
                     std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
+bool XSession::Drag(XWindow window, int x, int y, int toX, int toY) {
+    const std::string id = std::to_string(window);
+    std::vector<std::string> argv{"/usr/bin/xdotool", "mousemove",       "--window",  id,
+                                  std::to_string(x),  std::to_string(y), "mousedown", "1"};
+    constexpr int kSteps = 5;
+    for (int step = 1; step <= kSteps; ++step) {
+        argv.insert(argv.end(), {"sleep", "0.05", "mousemove", "--window", id,
+                                 std::to_string(x + (toX - x) * step / kSteps),
+                                 std::to_string(y + (toY - y) * step / kSteps)});
+    }
+    argv.insert(argv.end(), {"sleep", "0.05", "mouseup", "1"});
+    return RunTool(argv);
+}
+
 bool XSession::Minimise(XWindow window) {
     return RunTool({"/usr/bin/xdotool", "windowminimize", std::to_string(window)});
 }

@@ -59,6 +59,9 @@ public:
 
     // Input, as a user gives it.
     bool Click(XWindow window, int x, int y, int button);
+    // Presses the button at (x, y), moves to (toX, toY) in a few steps and
+    // releases it there.
+    bool Drag(XWindow window, int x, int y, int toX, int toY);
     bool Minimise(XWindow window);
     // Asks the window manager to close it (WM_DELETE_WINDOW).
     bool Close(XWindow window);
