@@ -229,7 +229,6 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
     SipPeer third("1003", "senha1003");
     ASSERT_TRUE(WaitUntil([&] { return third.Registered(); }));
     peer_->SetAutoAnswer(true);
-    third.SetAutoAnswer(true);
     const XWindow window = Start();
     ASSERT_NE(window, 0u);
     LogIn(window, false);
@@ -248,6 +247,10 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
         ASSERT_TRUE(focused);
         ASSERT_TRUE(session_->Type("1003"));
         ASSERT_TRUE(session_->Key("Return"));
+        ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallIncomingReceived; }, 15s));
+        IterateFor(500ms);
+        Snap(window, "call-consulting");
+        ASSERT_EQ(third.Answer(), 0);
         ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallStreamsRunning; }, 15s));
         EXPECT_EQ(peer_->State(), LinphoneCallPausedByRemote);
     };
@@ -259,6 +262,13 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
     IterateFor(500ms);
     Snap(window, "call-held");
     Press(window, 0);  // "Retomar"
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }));
+    // Held by the other side.
+    ASSERT_EQ(peer_->Hold(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallPaused; }));
+    IterateFor(500ms);
+    Snap(window, "call-remote-hold");
+    ASSERT_EQ(peer_->Resume(), 0);
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }));
 
     // An attended transfer, completed: 1002 ends up talking to 1003.
@@ -316,7 +326,12 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     const QString contacts = QString::fromStdString(localData_) + "/ZOV Zivez/contacts";
     ASSERT_TRUE(session_->Click(window, kFirstContact.x, kFirstContact.y, 1));
     ASSERT_TRUE(Focus(window, kNumberFieldBox)) << "the dialer did not come forward";
+    peer_->SetAutoAnswer(false);
     ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallIncomingReceived; }, 15s));
+    IterateFor(500ms);
+    Snap(window, "call-progress");
+    ASSERT_EQ(peer_->Answer(), 0);
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
     Press(window, 2);  // "Encerrar"
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
