@@ -9,6 +9,7 @@ ColumnLayout {
     id: panel
 
     required property DialerController dialer
+    readonly property bool consultationOpen: consultation.visible
 
     spacing: 10
 

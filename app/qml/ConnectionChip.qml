@@ -8,6 +8,8 @@ import app
 AbstractButton {
     id: chip
 
+    // The menu opens only while this holds; the tooltip shows always.
+    property bool menuEnabled: true
     signal selected(bool connect)
 
     objectName: "connectionChip"
@@ -17,7 +19,7 @@ AbstractButton {
     Accessible.name: model.label
     ToolTip.visible: hovered
     ToolTip.text: "Alterar status do ramal"
-    onClicked: menu.open()
+    onClicked: if (menuEnabled) menu.open()
 
     ConnectionChipModel { id: model }
 

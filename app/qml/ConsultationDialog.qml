@@ -28,23 +28,33 @@ ZovDialog {
 
     onOpened: field.forceActiveFocus()
 
-    TextField {
-        id: field
-        objectName: "destinationField"
+    Column {
         width: parent.width
-        placeholderText: "Ramal de destino"
-        focus: true
-        inputMethodHints: Qt.ImhDialableCharactersOnly
-        Accessible.name: "Ramal de destino"
-        onTextEdited: {
-            const kept = DialableFilter.filter(text, cursorPosition)
-            if (kept.text !== text) {
-                text = kept.text
-                cursorPosition = kept.cursor
-            }
-            dialog.destination = text
+        spacing: 4
+
+        Label {
+            text: "Ramal de destino"
+            font.pixelSize: 12
+            color: "#5F6B7A"
         }
-        onAccepted: dialog.confirm()
+
+        TextField {
+            id: field
+            objectName: "destinationField"
+            width: parent.width
+            focus: true
+            inputMethodHints: Qt.ImhDialableCharactersOnly
+            Accessible.name: "Ramal de destino"
+            onTextEdited: {
+                const kept = DialableFilter.filter(text, cursorPosition)
+                if (kept.text !== text) {
+                    text = kept.text
+                    cursorPosition = kept.cursor
+                }
+                dialog.destination = text
+            }
+            onAccepted: dialog.confirm()
+        }
     }
 
     footer: DialogButtonBox {

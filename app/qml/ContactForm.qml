@@ -26,14 +26,18 @@ ZovDialog {
     }
 
     function submit() {
-        if (form.submit()) close()
+        form.submit()
     }
 
     onOpened: nameField.forceActiveFocus()
 
     ContactFormController {
         id: form
-        onSubmitted: (name, number) => dialog.saved(name, number)
+        // The dialog has closed before the contact book is asked to save.
+        onSubmitted: (name, number) => {
+            dialog.close()
+            dialog.saved(name, number)
+        }
     }
 
     contentItem: Flickable {

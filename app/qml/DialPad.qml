@@ -8,10 +8,15 @@ ColumnLayout {
     id: pad
 
     required property DialerController dialer
+    // While the consultation dialog is open its field keeps the keyboard:
+    // keys meant for it must not dial from here.
+    property bool holdFocus: false
 
     spacing: 12
 
-    function takeFocus() { numberField.forceActiveFocus() }
+    function takeFocus() { if (!holdFocus) numberField.forceActiveFocus() }
+
+    onHoldFocusChanged: if (!holdFocus && visible) Qt.callLater(takeFocus)
 
     // Deferred: while the screen is still being built, the field is not yet
     // in the window and a focus request would be lost.
@@ -127,6 +132,7 @@ ColumnLayout {
     }
 
     Button {
+        id: callButton
         objectName: "callButton"
         Layout.fillWidth: true
         highlighted: true
@@ -140,13 +146,13 @@ ColumnLayout {
                 id: phone
                 glyph: IconGlyphs.call
                 size: 20
-                color: "white"
+                color: callButton.enabled ? "white" : "#8593A3"
                 anchors.verticalCenter: parent.verticalCenter
             }
             Label {
                 id: callLabel
                 text: "Ligar"
-                color: "white"
+                color: callButton.enabled ? "white" : "#8593A3"
                 font.weight: Font.Medium
                 anchors.verticalCenter: parent.verticalCenter
             }

@@ -30,8 +30,10 @@ Item {
                 Layout.fillWidth: true
                 dialer: dialer
                 visible: dialer.showsDialPad
+                holdFocus: controls.consultationOpen
             }
             CallControls {
+                id: controls
                 Layout.fillWidth: true
                 dialer: dialer
                 visible: !dialer.showsDialPad

@@ -50,7 +50,7 @@ Item {
                     maximumLineCount: 1
                 }
                 ConnectionChip {
-                    enabled: !home.changingRegistration
+                    menuEnabled: !home.changingRegistration
                     onSelected: connect => home.changeRegistration(connect)
                 }
             }

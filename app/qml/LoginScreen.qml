@@ -15,6 +15,13 @@ Item {
         onLoggedIn: extension => screen.loggedIn(extension)
     }
 
+    component FieldLabel: Label {
+        Layout.leftMargin: 34
+        Layout.bottomMargin: -14
+        font.pixelSize: 12
+        color: "#5F6B7A"
+    }
+
     ScrollView {
         anchors.fill: parent
         contentWidth: availableWidth
@@ -45,6 +52,9 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
             }
 
+            // Material's fields in this Qt drop their placeholder once
+            // something is typed, so each field carries a label above it.
+            FieldLabel { text: "Ramal" }
             RowLayout {
                 Layout.fillWidth: true
                 Icon { glyph: IconGlyphs.person; color: "#5F6B7A" }
@@ -52,7 +62,6 @@ Item {
                     id: extensionField
                     objectName: "extensionField"
                     Layout.fillWidth: true
-                    placeholderText: "Ramal"
                     text: login.extension
                     onTextEdited: login.extension = text
                     focus: true
@@ -63,6 +72,7 @@ Item {
                 }
             }
 
+            FieldLabel { text: "Senha" }
             RowLayout {
                 Layout.fillWidth: true
                 Icon { glyph: IconGlyphs.lock; color: "#5F6B7A" }
@@ -70,7 +80,6 @@ Item {
                     id: passwordField
                     objectName: "passwordField"
                     Layout.fillWidth: true
-                    placeholderText: "Senha"
                     text: login.password
                     onTextEdited: login.password = text
                     echoMode: login.obscurePassword ? TextInput.Password : TextInput.Normal

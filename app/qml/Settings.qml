@@ -57,7 +57,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             HoverHandler { id: nameHover }
-            ToolTip.visible: nameHover.hovered
+            ToolTip.visible: nameHover.hovered && block.deviceName !== ""
             ToolTip.text: text
         }
         Slider {

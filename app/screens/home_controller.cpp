@@ -89,6 +89,7 @@ void HomeController::changeRegistration(bool enable, bool switchExtension) {
                  [this, enable, switchExtension](const auto& result) {
                      const bool failed = !result || !result->ok();
                      if (switchExtension && !(failed && !enable)) {
+                         setChangingRegistration(false);
                          emit switchToLogin();
                          return;
                      }

@@ -43,16 +43,16 @@ struct Spot {
     int x;
     int y;
 };
-constexpr Spot kRememberBox{33, 326};
+constexpr Spot kRememberBox{33, 362};
 struct Area {
     int x;
     int y;
     int width;
     int height;
 };
-constexpr Area kExtensionUnderline{45, 190, 255, 32};
+constexpr Area kExtensionUnderline{45, 205, 255, 40};
 constexpr Area kNumberFieldBox{16, 70, 284, 56};
-constexpr Area kDestinationUnderline{40, 210, 235, 36};
+constexpr Area kDestinationUnderline{40, 225, 235, 45};
 // The tab bar: "Discador", "Histórico", "Contatos", "Ajustes".
 constexpr Spot kTab[] = {{39, 440}, {118, 440}, {197, 440}, {276, 440}};
 constexpr Spot kAddContact{157, 93};
