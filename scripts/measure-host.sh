@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Measures the host program under Xvfb with the test UI module:
+# Measures the host program under Xvfb with the test UI module (or, with
+# ZOV_MEASURE_MODULE=product, with the product's UI module, logged in by
+# typing into its login screen as a user does):
 #   - process start to the first frame on screen,
 #   - resident memory after 30 s idle,
 #   - CPU over 60 s idle while registered on the local provider, with the
@@ -19,7 +21,8 @@ cpu_seconds=${ZOV_MEASURE_CPU:-60}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja >/dev/null
 fi
-cmake --build "$build" --target zov_softphone host_process_ui_module >/dev/null
+module=${ZOV_MEASURE_MODULE:-test}
+cmake --build "$build" --target zov_softphone host_process_ui_module zov_app >/dev/null
 
 work=$(mktemp -d /tmp/zov-measure-XXXXXX)
 pids=()
@@ -53,7 +56,11 @@ mkdir -p "$program/data"
 cp "$build/bin/zov_softphone" "$program/"
 ln -s "$build/bin/share" "$program/share"
 ln -s "$build/bin/lib" "$program/lib"
-ln -s "$build/tests/host/process/ui_module/data/app" "$program/data/app"
+if [ "$module" = product ]; then
+    ln -s "$build/bin/data/app" "$program/data/app"
+else
+    ln -s "$build/tests/host/process/ui_module/data/app" "$program/data/app"
+fi
 
 mkdir -m 700 "$work/runtime"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
@@ -93,11 +100,39 @@ setsid "$program/zov_softphone" >"$work/softphone.out" 2>&1 &
 phone=$!
 pids+=($phone)
 
-wait_for 30 grep -qs ' frame$' "$log" || { echo "no first frame; the program said:" >&2; cat "$work/softphone.out" >&2; exit 1; }
-frame_us=$(awk '$2 == "frame" { print $1; exit }' "$log")
-module_us=$(awk '$2 == "started" { print $1; exit }' "$log")
-wait_for 10 grep -q 'event registration {"state":"online"}' "$log" ||
-    { echo "did not register; the log says:" >&2; cat "$log" >&2; exit 1; }
+if [ "$module" = product ]; then
+    # The first frame is when the window is mapped: the host shows it from the
+    # UI's first frame callback.
+    shown() { xdotool search --onlyvisible --pid "$phone" --name '^ZOV Zivez$' >/dev/null 2>&1; }
+    wait_for 30 shown || { echo "no window; the program said:" >&2; cat "$work/softphone.out" >&2; exit 1; }
+    frame_us=$(date +%s%6N)
+    module_us=$frame_us
+    window=$(xdotool search --onlyvisible --pid "$phone" --name '^ZOV Zivez$' | head -n1)
+    has_colour() {  # colour, crop geometry
+        import -window "$window" png:- 2>/dev/null | convert - -depth 8 -crop "$2" txt:- | grep -i "$1" >/dev/null
+    }
+    # Keys typed before the click has moved the focus into the view are lost:
+    # wait for the extension field's blue underline.
+    xdotool windowactivate --sync "$window"
+    for attempt in 1 2 3; do
+        xdotool mousemove --window "$window" 170 215 click 1
+        wait_for 2 has_colour '#0068B2' 255x40+45+205 && break
+    done
+    # (xdotool's type takes every argument after it as text to type.)
+    xdotool type --delay 40 1001
+    xdotool key Tab
+    xdotool type --delay 40 senha1001
+    xdotool key Return
+    # The connection chip's green dot says the login went through.
+    online() { has_colour '#2E7D32' 165x56+150+0; }
+    wait_for 20 online || { echo "did not log in" >&2; exit 1; }
+else
+    wait_for 30 grep -qs ' frame$' "$log" || { echo "no first frame; the program said:" >&2; cat "$work/softphone.out" >&2; exit 1; }
+    frame_us=$(awk '$2 == "frame" { print $1; exit }' "$log")
+    module_us=$(awk '$2 == "started" { print $1; exit }' "$log")
+    wait_for 10 grep -q 'event registration {"state":"online"}' "$log" ||
+        { echo "did not register; the log says:" >&2; cat "$log" >&2; exit 1; }
+fi
 
 # Idle from the first frame on: nothing is clicked and no call is made.
 sleep "$idle_rss_seconds"
@@ -111,7 +146,11 @@ clock_before=$(date +%s%N)
 sleep "$cpu_seconds"
 ticks_after=$(ticks)
 clock_after=$(date +%s%N)
-still_online=$(awk '$2 == "event" && $3 == "registration" { state = $4 } END { print state }' "$log")
+if [ "$module" = product ]; then
+    still_online=$(online && echo '"online" (green chip)' || echo 'not online')
+else
+    still_online=$(awk '$2 == "event" && $3 == "registration" { state = $4 } END { print state }' "$log")
+fi
 
 awk -v start="$start_us" -v module="$module_us" -v frame="$frame_us" -v rss="$rss_kb" -v hwm="$hwm_kb" \
     -v t0="$ticks_before" -v t1="$ticks_after" -v c0="$clock_before" -v c1="$clock_after" \
