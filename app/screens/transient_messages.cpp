@@ -1,5 +1,7 @@
 #include "transient_messages.h"
 
+#include "screen_clock.h"
+
 namespace zov {
 
 TransientMessages& TransientMessages::instance() {
@@ -13,21 +15,31 @@ TransientMessages* TransientMessages::create(QQmlEngine*, QJSEngine*) {
     return messages;
 }
 
-TransientMessages::TransientMessages() {
-    timer_.setSingleShot(true);
-    timer_.setInterval(kShownMilliseconds);
-    connect(&timer_, &QTimer::timeout, this, &TransientMessages::showNext);
-}
+TransientMessages::TransientMessages() = default;
 
 void TransientMessages::show(const QString& message) {
     emit shown(message);
     waiting_.enqueue(message);
-    if (!timer_.isActive()) showNext();
+    // One message is up at a time; its end brings the next one.
+    if (text_.isEmpty()) showNext();
+}
+
+void TransientMessages::clear() {
+    waiting_.clear();
+    ++shownNumber_;
+    if (text_.isEmpty()) return;
+    text_.clear();
+    emit textChanged();
 }
 
 void TransientMessages::showNext() {
     text_ = waiting_.isEmpty() ? QString() : waiting_.dequeue();
-    if (!text_.isEmpty()) timer_.start();
+    const quint64 number = ++shownNumber_;
+    if (!text_.isEmpty()) {
+        ScreenClock::current().after(kShownFor, this, [this, number] {
+            if (number == shownNumber_) showNext();
+        });
+    }
     emit textChanged();
 }
 

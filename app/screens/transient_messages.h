@@ -4,7 +4,8 @@
 #include <QQmlEngine>
 #include <QQueue>
 #include <QString>
-#include <QTimer>
+
+#include <chrono>
 
 namespace zov {
 
@@ -19,7 +20,7 @@ class TransientMessages : public QObject {
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
 
 public:
-    static constexpr int kShownMilliseconds = 4000;
+    static constexpr std::chrono::milliseconds kShownFor{4000};
 
     static TransientMessages& instance();
     static TransientMessages* create(QQmlEngine*, QJSEngine*);
@@ -28,6 +29,9 @@ public:
     QString text() const { return text_; }
 
     Q_INVOKABLE void show(const QString& message);
+    // Drops the message on screen and every waiting one. The window never
+    // needs it; tests that run on a clock of their own do.
+    void clear();
 
 signals:
     void textChanged();
@@ -40,7 +44,8 @@ private:
 
     QQueue<QString> waiting_;
     QString text_;
-    QTimer timer_;
+    // Tells the alarm of the message on screen from one of a cleared message.
+    quint64 shownNumber_ = 0;
 };
 
 }  // namespace zov

@@ -27,6 +27,8 @@ protected:
         host_ = std::make_unique<HostEnd>();
         gateway().attach(&host_->uiSide());
         ScreenClock::install(&clock_);
+        // Messages of an earlier test wait on that test's clock, now gone.
+        TransientMessages::instance().clear();
         messageConnection_ =
             QObject::connect(&TransientMessages::instance(), &TransientMessages::shown,
                              [this](const QString& text) { messages_ << text; });
