@@ -72,8 +72,13 @@ TEST_F(SettingsTabTest, ShowsTheHostsDevicesLevelsAndVersion) {
     loadAndWait(tab);
     ASSERT_TRUE(tab.loaded());
     EXPECT_FALSE(tab.loadFailed());
-    EXPECT_EQ(tab.microphoneName(), "Microfone padrão do sistema");
-    EXPECT_EQ(tab.speakerName(), "Alto-falante padrão do sistema");
+    // The names depend on the sound server the test runs with: the tab shows
+    // what the host answers, whatever it is.
+    const auto reply = test::await(gateway().audioSettings());
+    ASSERT_TRUE(reply && reply->ok());
+    EXPECT_FALSE(tab.microphoneName().isEmpty());
+    EXPECT_EQ(tab.microphoneName(), reply->value().value(QStringLiteral("microphone")).toString());
+    EXPECT_EQ(tab.speakerName(), reply->value().value(QStringLiteral("speaker")).toString());
     EXPECT_TRUE(tab.hasVersion());
     EXPECT_EQ(
         tab.version(),
