@@ -8,15 +8,16 @@ Rectangle {
 
     objectName: "messageBar"
     visible: text !== ""
-    height: visible ? label.implicitHeight + 24 : 0
+    height: visible ? 44 : 0
     color: "#323232"
 
     Label {
         id: label
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        verticalAlignment: Text.AlignVCenter
         text: parent.text
         color: "white"
         elide: Text.ElideRight
