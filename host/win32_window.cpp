@@ -38,10 +38,8 @@ bool Win32Window::ShowNormal() {
 
 void Win32Window::AttachContent(QWindow* content) {
     if (!windowHandle_ || content == nullptr) return;
-    content_ = content;
     childContent_ = QWidget::createWindowContainer(content, windowHandle_);
     childContent_->setFocusPolicy(Qt::StrongFocus);
-    childContent_->installEventFilter(this);
     windowHandle_->layout()->addWidget(childContent_);
     childContent_->setFocus();
 }
@@ -72,8 +70,7 @@ bool Win32Window::HandleMessage(QEvent* event) {
         case QEvent::Close:
             // Closing ends the program: the window is destroyed, never hidden.
             static_cast<QCloseEvent*>(event)->accept();
-            QMetaObject::invokeMethod(
-                this, [this] { Destroy(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { Destroy(); }, Qt::QueuedConnection);
             return true;
         case QEvent::WindowActivate:
             if (childContent_ != nullptr) childContent_->setFocus();
@@ -84,21 +81,6 @@ bool Win32Window::HandleMessage(QEvent* event) {
 }
 
 bool Win32Window::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == childContent_ && content_) {
-        // The window system gives the keyboard to the frame, whose focus is
-        // the container; the content, a native window of its own inside it,
-        // gets keys only once a click has made it the focus window. Until
-        // then the container hands them on.
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-                QCoreApplication::sendEvent(content_, event);
-                return true;
-            default:
-                break;
-        }
-    }
     if (watched == windowHandle_ && HandleMessage(event)) return true;
     return QObject::eventFilter(watched, event);
 }

@@ -70,7 +70,6 @@ private:
     bool quitOnDestroy_ = false;
     QPointer<QWidget> windowHandle_;
     QWidget* childContent_ = nullptr;
-    QPointer<QWindow> content_;
 };
 
 }  // namespace host
