@@ -38,21 +38,13 @@ ZovDialog {
             color: "#5F6B7A"
         }
 
-        TextField {
+        DialableField {
             id: field
             objectName: "destinationField"
             width: parent.width
             focus: true
-            inputMethodHints: Qt.ImhDialableCharactersOnly
             Accessible.name: "Ramal de destino"
-            onTextEdited: {
-                const kept = DialableFilter.filter(text, cursorPosition)
-                if (kept.text !== text) {
-                    text = kept.text
-                    cursorPosition = kept.cursor
-                }
-                dialog.destination = text
-            }
+            onEdited: dialog.destination = text
             onAccepted: dialog.confirm()
         }
     }

@@ -79,20 +79,12 @@ ZovDialog {
                 font.pixelSize: 12
                 color: "#5F6B7A"
             }
-            TextField {
+            DialableField {
                 id: numberField
                 objectName: "numberField"
                 width: parent.width
-                inputMethodHints: Qt.ImhDialableCharactersOnly
                 Accessible.name: "Número"
-                onTextEdited: {
-                    const kept = DialableFilter.filter(text, cursorPosition)
-                    if (kept.text !== text) {
-                        text = kept.text
-                        cursorPosition = kept.cursor
-                    }
-                    form.number = text
-                }
+                onEdited: form.number = text
                 onAccepted: dialog.submit()
             }
             Label {

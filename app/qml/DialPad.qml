@@ -44,24 +44,16 @@ ColumnLayout {
             anchors.leftMargin: 12
             anchors.rightMargin: 4
 
-            TextField {
+            DialableField {
                 id: numberField
                 objectName: "numberField"
                 Layout.fillWidth: true
                 placeholderText: "Digite o número"
                 text: pad.dialer.number
                 font.pixelSize: 20
-                inputMethodHints: Qt.ImhDialableCharactersOnly
                 background: null
                 Accessible.name: "Número"
-                onTextEdited: {
-                    const kept = DialableFilter.filter(text, cursorPosition)
-                    if (kept.text !== text) {
-                        text = kept.text
-                        cursorPosition = kept.cursor
-                    }
-                    pad.dialer.typed(text)
-                }
+                onEdited: pad.dialer.typed(text)
                 onAccepted: pad.dialer.dial()
             }
             ToolButton {

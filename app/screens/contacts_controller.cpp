@@ -42,17 +42,17 @@ void ContactsController::remove(const QString& id) {
 bool ContactsController::change(const Operation& operation) {
     if (busy_ || contactBook_ == nullptr) return false;
     setBusy(true);
-    whenFinished(
-        this, operation(contactBook_->book()), [this](const std::optional<ContactsResult>& result) {
-            if (result && result->ok()) {
-                show(result->value());
-            } else {
-                // The list on screen stays: it is still what the
-                // user last saw succeed.
-                TransientMessages::instance().show(QString::fromUtf8(texts::kContactsNotUpdated));
-            }
-            setBusy(false);
-        });
+    whenFinished(this, operation(contactBook_->book()),
+                 [this](const std::optional<ContactsResult>& result) {
+                     if (result && result->ok()) {
+                         show(result->value());
+                     } else {
+                         // The list on screen stays: it is still what the
+                         // user last saw succeed.
+                         showTransientMessage(texts::kContactsNotUpdated);
+                     }
+                     setBusy(false);
+                 });
     return true;
 }
 

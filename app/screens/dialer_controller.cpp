@@ -106,7 +106,7 @@ void DialerController::consult(const QString& destination) {
 void DialerController::runSipAction(const QFuture<ChannelResult<void>>& operation) {
     whenFinished(this, operation, [](const auto& result) {
         if (!result || !result->ok()) {
-            TransientMessages::instance().show(QString::fromUtf8(texts::kCallActionFailed));
+            showTransientMessage(texts::kCallActionFailed);
         }
     });
 }

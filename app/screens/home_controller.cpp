@@ -8,8 +8,6 @@
 namespace zov {
 namespace {
 
-void showMessage(const QString& text) { TransientMessages::instance().show(text); }
-
 QString failureMessage(qint64 code) {
     // The host reports 0 for a failure that carried no SIP response.
     if (code < 300) return QString::fromUtf8(texts::kCallNotCompleted);
@@ -53,7 +51,7 @@ void HomeController::open() {
         this, [this](const CallRecord& record) { setHistory(callHistory_->add(record)); });
     callState_ = gateway.callState().addListener(this, [this] { showIncomingCall(); });
     callFailures_ = gateway.callFailures().subscribe(
-        this, [](qint64 code) { showMessage(failureMessage(code)); });
+        this, [](qint64 code) { TransientMessages::instance().show(failureMessage(code)); });
 }
 
 void HomeController::setHistory(QFuture<CallHistoryResult> load) {
@@ -81,24 +79,24 @@ void HomeController::changeRegistration(bool enable, bool switchExtension) {
     if (changingRegistration_) return;
     const SipCallState call = SipGateway::instance().callState().value().state;
     if (call != SipCallState::Idle && call != SipCallState::Failed) {
-        showMessage(QString::fromUtf8(texts::kEndCallFirst));
+        showTransientMessage(texts::kEndCallFirst);
         return;
     }
     setChangingRegistration(true);
-    whenFinished(this, SipGateway::instance().setRegistrationEnabled(enable),
-                 [this, enable, switchExtension](const auto& result) {
-                     const bool failed = !result || !result->ok();
-                     if (switchExtension && !(failed && !enable)) {
-                         setChangingRegistration(false);
-                         emit switchToLogin();
-                         return;
-                     }
-                     if (failed) {
-                         showMessage(QString::fromUtf8(enable ? texts::kConnectFailed
-                                                              : texts::kDisconnectFailed));
-                     }
-                     setChangingRegistration(false);
-                 });
+    whenFinished(
+        this, SipGateway::instance().setRegistrationEnabled(enable),
+        [this, enable, switchExtension](const auto& result) {
+            const bool failed = !result || !result->ok();
+            if (switchExtension && !(failed && !enable)) {
+                setChangingRegistration(false);
+                emit switchToLogin();
+                return;
+            }
+            if (failed) {
+                showTransientMessage(enable ? texts::kConnectFailed : texts::kDisconnectFailed);
+            }
+            setChangingRegistration(false);
+        });
 }
 
 void HomeController::setChangingRegistration(bool changing) {

@@ -57,13 +57,13 @@ void LoginAttempt::settle(Outcome outcome) {
             screen_->finishOnline(extension_, password_, fromStoredCredential_);
             return;
         case Outcome::Failed:
-            TransientMessages::instance().show(QString::fromUtf8(texts::kRegistrationRefused));
+            showTransientMessage(texts::kRegistrationRefused);
             break;
         case Outcome::TimedOut:
-            TransientMessages::instance().show(QString::fromUtf8(texts::kRegistrationTimedOut));
+            showTransientMessage(texts::kRegistrationTimedOut);
             break;
         case Outcome::NotStarted:
-            TransientMessages::instance().show(QString::fromUtf8(texts::kRegistrationNotStarted));
+            showTransientMessage(texts::kRegistrationNotStarted);
             break;
     }
     screen_->endAttempt();

@@ -7,11 +7,6 @@
 #include "when_finished.h"
 
 namespace zov {
-namespace {
-
-void showMessage(const char* text) { TransientMessages::instance().show(QString::fromUtf8(text)); }
-
-}  // namespace
 
 LoginController::LoginController(QObject* parent) : QObject(parent) {}
 
@@ -53,7 +48,8 @@ void LoginController::restoreCredentials() {
         bool loginDue = false;
         if (!reply || !reply->ok()) {
             // Without a host to ask there is nothing worth telling the user.
-            if (reply && reply->error() != nullptr) showMessage(texts::kSavedLoginUnreadable);
+            if (reply && reply->error() != nullptr)
+                showTransientMessage(texts::kSavedLoginUnreadable);
         } else if (const auto& saved = reply->value()) {
             setRememberValue(true);
             // A user who began typing keeps what they typed.
@@ -73,7 +69,7 @@ void LoginController::connect(bool fromStoredCredential) {
     const QString extension = extension_.trimmed();
     const QString password = password_;
     if (extension.isEmpty() || password.isEmpty()) {
-        showMessage(texts::kMissingLogin);
+        showTransientMessage(texts::kMissingLogin);
         return;
     }
     setConnecting(true);
@@ -87,12 +83,12 @@ void LoginController::finishOnline(const QString& extension, const QString& pass
     if (remember_ && !fromStoredCredential) {
         whenFinished(this, gateway.saveCredentials(extension, password),
                      [this, extension](const auto& saved) {
-                         if (!saved || !saved->ok()) showMessage(texts::kLoginNotSaved);
+                         if (!saved || !saved->ok()) showTransientMessage(texts::kLoginNotSaved);
                          enterHome(extension);
                      });
     } else if (switchingExtension_ && !remember_) {
         whenFinished(this, gateway.deleteCredentials(), [this, extension](const auto& deleted) {
-            if (!deleted || !deleted->ok()) showMessage(texts::kOldLoginNotRemoved);
+            if (!deleted || !deleted->ok()) showTransientMessage(texts::kOldLoginNotRemoved);
             enterHome(extension);
         });
     } else {
@@ -124,7 +120,7 @@ void LoginController::setRemember(bool remember) {
         if (deleted && deleted->ok()) {
             setRememberValue(false);
         } else {
-            showMessage(texts::kSavedLoginNotRemoved);
+            showTransientMessage(texts::kSavedLoginNotRemoved);
         }
         setWorkingWithCredentials(false);
     });

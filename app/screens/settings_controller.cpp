@@ -59,19 +59,18 @@ void SettingsController::saveGain(bool microphone, double level) {
     whenFinished(this, SipGateway::instance().setAudioGain(device, level),
                  [this](const std::optional<ChannelResult<void>>& result) {
                      if (result && result->ok()) return;
-                     TransientMessages::instance().show(QString::fromUtf8(texts::kLevelNotSet));
+                     showTransientMessage(texts::kLevelNotSet);
                      // The sliders go back to what the host really applied.
                      load();
                  });
 }
 
 void SettingsController::openSupport() {
-    whenFinished(
-        this, SipGateway::instance().openSupport(),
-        [](const std::optional<ChannelResult<void>>& result) {
-            if (result && result->ok()) return;
-            TransientMessages::instance().show(QString::fromUtf8(texts::kSupportNotOpened));
-        });
+    whenFinished(this, SipGateway::instance().openSupport(),
+                 [](const std::optional<ChannelResult<void>>& result) {
+                     if (result && result->ok()) return;
+                     showTransientMessage(texts::kSupportNotOpened);
+                 });
 }
 
 double SettingsController::gain(const QVariant& value) {

@@ -48,4 +48,9 @@ private:
     quint64 shownNumber_ = 0;
 };
 
+// One of the screens' fixed sentences (UTF-8), as a transient message.
+inline void showTransientMessage(const char* text) {
+    TransientMessages::instance().show(QString::fromUtf8(text));
+}
+
 }  // namespace zov

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls.Material
+import app
+
+// A number field: whatever is typed or pasted keeps only 0-9, '*', '#' and
+// '+', in order, with the caret where the user left it. `edited` follows each
+// change the user made, after the filter.
+TextField {
+    id: field
+
+    signal edited()
+
+    inputMethodHints: Qt.ImhDialableCharactersOnly
+    onTextEdited: {
+        const kept = DialableFilter.filter(text, cursorPosition)
+        if (kept.text !== text) {
+            text = kept.text
+            cursorPosition = kept.cursor
+        }
+        field.edited()
+    }
+}
