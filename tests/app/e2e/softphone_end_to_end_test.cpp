@@ -137,7 +137,9 @@ protected:
             return session_->CountPixels(window, area.x, area.y, area.width, area.height,
                                          kBrandBlue, 24) > 100;
         };
-        if (WaitUntil(focused, 1s)) return true;
+        // A screen that is still changing (the pad coming back after a call)
+        // gets a few seconds before any click.
+        if (WaitUntil(focused, 5s)) return true;
         for (int click = 0; click < 3; ++click) {
             if (!session_->Click(window, area.x + area.width / 2, area.y + area.height / 4, 1)) {
                 return false;
