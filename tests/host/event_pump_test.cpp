@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,18 +53,30 @@ protected:
             [this](const std::string& peer) { alerts_.push_back(peer); });
     }
 
-    // Ticks until an event with this name (and state, when given) arrives.
-    bool TickUntil(const std::string& name, const std::string& state = {}) {
-        return WaitUntil([&] {
-            const size_t before = events_.size();
-            Tick();
-            for (size_t i = before; i < events_.size(); ++i) {
+    // Ticks until an event with this name (and state, when given) is found
+    // after the one the previous wait found, and returns it. One tick can
+    // bring several events, so each wait first looks at those an earlier
+    // wait's tick already brought in; successive waits find events in order.
+    const Event* TickUntil(const std::string& name, const std::string& state = {}) {
+        std::optional<size_t> found;
+        WaitUntil([&] {
+            for (size_t i = searchFrom_; i < events_.size(); ++i) {
                 if (events_[i].name == name && (state.empty() || StateOf(events_[i]) == state)) {
+                    found = i;
                     return true;
                 }
             }
+            Tick();
             return false;
         });
+        if (!found) return nullptr;
+        searchFrom_ = *found + 1;
+        return &events_[*found];
+    }
+
+    void ClearEvents() {
+        events_.clear();
+        searchFrom_ = 0;
     }
 
     std::vector<Event> Named(const std::string& name) const {
@@ -90,6 +103,7 @@ protected:
 
     PumpState state_;
     std::vector<Event> events_;
+    size_t searchFrom_ = 0;
     std::vector<std::string> alerts_;
     std::vector<std::unique_ptr<SipPeer>> peers_;
 };
@@ -116,7 +130,7 @@ TEST_F(EventPumpTest, OutgoingCallReportsEachCodeChangeAndOneRecord) {
     StartRegistered();
     SipPeer& callee = AddPeer(zovtest::kExt1002);
     callee.SetAutoAnswer(true);
-    events_.clear();
+    ClearEvents();
     ASSERT_EQ(zov_sip_call("1002"), 0);
     ASSERT_TRUE(TickUntil("callState", "connected"));
     ASSERT_EQ(zov_sip_hangup(), 0);
@@ -175,20 +189,16 @@ TEST_F(EventPumpTest, BusyCalleeGivesOneFailureAfterTheStateInTheSameTick) {
     StartRegistered();
     SipPeer& callee = AddPeer(zovtest::kExt1002);
     callee.SetAutoBusy(true);
-    events_.clear();
+    ClearEvents();
     ASSERT_EQ(zov_sip_call("1002"), 0);
     ASSERT_TRUE(TickUntil("callFailure"));
-    ASSERT_TRUE(TickUntil("callRecord"));
+    // Events of one tick keep their order: the record, which liblinphone may
+    // hand over in the same iterate as the 486, comes after the failure.
+    ASSERT_TRUE(TickUntil("callRecord")) << "no record after the failure";
     const auto failures = Named("callFailure");
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].argument, EncodableValue(int32_t{486}));
-    // Events of one tick keep their order: state before failure before records.
-    size_t failure = 0, record = 0;
-    for (size_t i = 0; i < events_.size(); ++i) {
-        if (events_[i].name == "callFailure") failure = i;
-        if (events_[i].name == "callRecord") record = i;
-    }
-    EXPECT_LT(failure, record);
+    EXPECT_EQ(Named("callRecord").size(), 1u);
 }
 
 TEST_F(EventPumpTest, TransferPhasesAreReportedEvenWhenTheCallStateStays) {
@@ -200,13 +210,14 @@ TEST_F(EventPumpTest, TransferPhasesAreReportedEvenWhenTheCallStateStays) {
     ASSERT_EQ(zov_sip_call("1002"), 0);
     ASSERT_TRUE(WaitUntil([] { return zov_sip_call_state() == 8; }));
     Tick();
-    events_.clear();
+    ClearEvents();
     ASSERT_EQ(zov_sip_consult("1003"), 0);
     Tick();
     ASSERT_FALSE(events_.empty()) << "phase 1 alone is a change";
     EXPECT_EQ(StateOf(events_[0]), "consulting");
-    ASSERT_TRUE(TickUntil("callState", "consultReady"));
-    EXPECT_EQ(*events_.back().argument.GetIf<EncodableMap>()->Find("peer"), EncodableValue("1003"));
+    const Event* ready = TickUntil("callState", "consultReady");
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(*ready->argument.GetIf<EncodableMap>()->Find("peer"), EncodableValue("1003"));
     ASSERT_EQ(zov_sip_complete_transfer(), 0);
     ASSERT_TRUE(TickUntil("callState", "transferring"));
     ASSERT_TRUE(TickUntil("callState", "idle"));
