@@ -1,10 +1,8 @@
 #include "main_window.h"
 
-#include <QApplication>
 #include <QQuickWindow>
-#include <QWidget>
+#include <QSystemTrayIcon>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
 
 #include "app_icon.h"
 #include "channel_contract.h"
@@ -13,13 +11,28 @@
 #include "zov_sip.h"
 
 namespace host {
+namespace {
+
+// A tray host that restarts (a desktop shell being replaced, say) docks the
+// icon again within a second or two; one gone for longer is not coming back,
+// and the window must not stay hidden with no icon to bring it back.
+constexpr int kTrayWatchIntervalMs = 1000;
+constexpr int kTrayHostGoneChecks = 4;
+
+}  // namespace
 
 MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
     : project_(std::move(project)),
       startHidden_(startHidden),
       tray_([this] { RestoreWindow(); },
-            [this] { QMetaObject::invokeMethod(this, [this] { if (Handle()) Handle()->close(); },
-                                               Qt::QueuedConnection); }),
+            [this] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (Handle()) Handle()->close();
+                    },
+                    Qt::QueuedConnection);
+            }),
       audioLevels_(zov::platform::AudioSettingsFile()) {
     handlerContext_.lastRegistrationState = &pump_.lastRegistrationState;
     handlerContext_.audioLevels = &audioLevels_;
@@ -31,13 +44,14 @@ MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
     QObject::connect(&eventTimer_, &QTimer::timeout, [this] {
         if (channel_) PumpEvents();
     });
+    trayWatch_.setInterval(kTrayWatchIntervalMs);
+    QObject::connect(&trayWatch_, &QTimer::timeout, [this] { WatchTrayHost(); });
 }
 
 MainWindow::~MainWindow() { Teardown(); }
 
 bool MainWindow::AfterCreate() {
     if (!Win32Window::AfterCreate()) return false;
-    Handle()->setWindowIcon(AppIcon());
     const QRect client = ClientRect();
     viewController_ =
         std::make_unique<uiengine::ViewController>(client.width(), client.height(), project_);
@@ -54,9 +68,10 @@ bool MainWindow::AfterCreate() {
         });
     eventTimer_.start();
     AttachContent(viewController_->view());
+    Handle()->setIcon(AppIcon());
     viewController_->SetNextFrameCallback([this] {
         if (startHidden_ && AddTrayIcon()) {
-            inTray_ = true;
+            EnterTray();
         } else {
             ShowNormal();
         }
@@ -67,6 +82,7 @@ bool MainWindow::AfterCreate() {
 
 void MainWindow::BeforeDestroy() {
     eventTimer_.stop();
+    trayWatch_.stop();
     channel_.reset();
     zov_sip_stop();
     if (inTray_) {
@@ -78,11 +94,11 @@ void MainWindow::BeforeDestroy() {
 }
 
 bool MainWindow::HandleMessage(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && Handle() != nullptr &&
-        Handle()->isMinimized()) {
+    if (event->type() == QEvent::WindowStateChange && IsMinimised()) {
         // Hide from a queued call: hiding inside the state change confuses
         // some window managers.
-        QMetaObject::invokeMethod(this, [this] { Minimise(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Minimise(); }, Qt::QueuedConnection);
         return false;
     }
     if (event->type() == QEvent::ApplicationFontChange && viewController_) {
@@ -92,11 +108,23 @@ bool MainWindow::HandleMessage(QEvent* event) {
 }
 
 void MainWindow::Minimise() {
-    if (inTray_ || Handle() == nullptr || !Handle()->isMinimized()) return;
+    if (inTray_ || !IsMinimised()) return;
     // Without a tray the window simply stays minimised on the taskbar.
     if (!AddTrayIcon()) return;
-    inTray_ = true;
+    EnterTray();
     Handle()->hide();
+}
+
+void MainWindow::EnterTray() {
+    inTray_ = true;
+    trayHostMissing_ = 0;
+    trayWatch_.start();
+}
+
+void MainWindow::WatchTrayHost() {
+    if (!inTray_) return;
+    trayHostMissing_ = QSystemTrayIcon::isSystemTrayAvailable() ? 0 : trayHostMissing_ + 1;
+    if (trayHostMissing_ >= kTrayHostGoneChecks) RestoreWindow();
 }
 
 bool MainWindow::AddTrayIcon() { return tray_.Add(); }
@@ -105,17 +133,18 @@ void MainWindow::RestoreWindow() {
     startHidden_ = false;
     if (inTray_) {
         inTray_ = false;
+        trayWatch_.stop();
         tray_.Remove();
     }
-    QWidget* window = Handle();
+    QWindow* window = Handle();
     if (window == nullptr) return;
-    if (window->isMinimized()) {
+    if (IsMinimised()) {
         window->showNormal();
     } else {
         window->show();
     }
     window->raise();
-    window->activateWindow();
+    window->requestActivate();
 }
 
 void MainWindow::PumpEvents() {
@@ -133,8 +162,8 @@ void MainWindow::IncomingCallAlert(const std::string& peer) {
                           QString::fromStdString(IncomingCallText(peer)));
         return;
     }
-    QWidget* window = Handle();
-    if (window != nullptr && !window->isActiveWindow()) QApplication::alert(window, 0);
+    QWindow* window = Handle();
+    if (window != nullptr && !window->isActive()) window->alert(0);
 }
 
 }  // namespace host

@@ -42,6 +42,8 @@ protected:
 
 private:
     void Minimise();
+    void EnterTray();
+    void WatchTrayHost();
     void IncomingCallAlert(const std::string& peer);
 
     uiengine::UiModuleDescription project_;
@@ -52,6 +54,9 @@ private:
     bool inTray_ = false;
     QTimer eventTimer_;
     TrayIcon tray_;
+    // While in the tray: checks that a tray host still shows the icon.
+    QTimer trayWatch_;
+    int trayHostMissing_ = 0;
     zov::platform::IniSettingsStore audioLevels_;
     SipHandlerContext handlerContext_;
 };

@@ -12,7 +12,11 @@ namespace host {
 TrayIcon::TrayIcon(std::function<void()> onRestore, std::function<void()> onQuit)
     : onRestore_(std::move(onRestore)), onQuit_(std::move(onQuit)) {}
 
-TrayIcon::~TrayIcon() { Remove(); }
+TrayIcon::~TrayIcon() {
+    // Outside any of their signals now: no need to wait for the event loop,
+    // which may already have ended.
+    if (icon_) icon_->hide();
+}
 
 bool TrayIcon::Add() {
     if (icon_) return true;
@@ -33,22 +37,29 @@ bool TrayIcon::Add() {
     icon_ = std::make_unique<QSystemTrayIcon>(AppIcon());
     icon_->setToolTip(QString::fromUtf8(kTrayTooltip));
     icon_->setContextMenu(menu_.get());
-    QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::Trigger ||
-                             reason == QSystemTrayIcon::DoubleClick) {
-                             onRestore_();
-                         }
-                     });
+    QObject::connect(
+        icon_.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+                onRestore_();
+            }
+        });
     QObject::connect(icon_.get(), &QSystemTrayIcon::messageClicked, [this] { onRestore_(); });
     icon_->show();
     return true;
 }
 
 void TrayIcon::Remove() {
-    if (icon_) icon_->hide();
-    icon_.reset();
-    menu_.reset();
+    if (!icon_) return;
+    // Removing is what a click on the icon, its balloon or its menu leads to,
+    // so it runs inside their signals, with Qt's own handler still to go on
+    // with the objects once the signal returns: they are hidden and cut off
+    // now, and deleted only when the event loop is back in control.
+    icon_->hide();
+    icon_->disconnect();
+    menu_->disconnect();
+    for (QAction* action : menu_->actions()) action->disconnect();
+    icon_.release()->deleteLater();
+    menu_.release()->deleteLater();
 }
 
 bool TrayIcon::Shown() const { return icon_ != nullptr; }

@@ -1,10 +1,12 @@
 #include "win32_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QVBoxLayout>
-#include <QWidget>
-#include <QWindow>
+#include <QCoreApplication>
+#include <QWindowStateChangeEvent>
+
+#include <cmath>
+
+#include "window_frame.h"
 
 namespace host {
 
@@ -14,55 +16,86 @@ Win32Window::~Win32Window() { Teardown(); }
 
 bool Win32Window::CreateWindowAt(const QString& title, QPoint origin, QSize size) {
     Teardown();
-    auto* window = new QWidget;
-    window->setWindowTitle(title);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    // The outer size includes the frame, as on Windows; Qt positions the
-    // frame and sizes the client area, so subtract nothing here and let the
-    // window manager add its frame.
-    window->move(origin);
-    window->resize(size);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    window->installEventFilter(this);
-    windowHandle_ = window;
-    return AfterCreate();
+    title_ = title;
+    origin_ = origin;
+    outerSize_ = size;
+    created_ = true;
+    fitted_ = false;
+    placed_ = false;
+    if (AfterCreate()) return true;
+    created_ = false;
+    return false;
+}
+
+void Win32Window::AttachContent(QWindow* content) {
+    if (!created_ || content == nullptr) return;
+    windowHandle_ = content;
+    content->setTitle(title_);
+    content->resize(outerSize_);
+    // The platform window exists from here on, hidden, so the window manager
+    // can be asked for its frame long before the first show.
+    content->create();
+    RequestFrameExtents(content);
+    content->installEventFilter(this);
+    visibility_ = QObject::connect(content, &QWindow::visibilityChanged, this,
+                                   [this](QWindow::Visibility visibility) {
+                                       if (visibility != QWindow::Minimized) return;
+                                       QWindowStateChangeEvent change(Qt::WindowNoState);
+                                       HandleMessage(&change);
+                                   });
+}
+
+bool Win32Window::FitToOuterSize() {
+    const std::optional<QMargins> frame = FrameExtents(windowHandle_);
+    if (!frame) return false;
+    // The window manager speaks in device pixels, the window in logical ones.
+    const qreal ratio = windowHandle_->devicePixelRatio();
+    const auto logical = [ratio](int pixels) {
+        return static_cast<int>(std::lround(pixels / ratio));
+    };
+    const QSize client(outerSize_.width() - logical(frame->left()) - logical(frame->right()),
+                       outerSize_.height() - logical(frame->top()) - logical(frame->bottom()));
+    if (client.isValid() && client != windowHandle_->size()) windowHandle_->resize(client);
+    return true;
 }
 
 bool Win32Window::ShowNormal() {
     if (!windowHandle_) return false;
     const bool wasVisible = windowHandle_->isVisible();
     windowHandle_->showNormal();
+    // Showing a window takes the keyboard to it on Windows; a window manager
+    // that does not focus new windows by itself is asked to.
+    windowHandle_->requestActivate();
     return wasVisible;
 }
 
-void Win32Window::AttachContent(QWindow* content) {
-    if (!windowHandle_ || content == nullptr) return;
-    childContent_ = QWidget::createWindowContainer(content, windowHandle_);
-    childContent_->setFocusPolicy(Qt::StrongFocus);
-    windowHandle_->layout()->addWidget(childContent_);
-    childContent_->setFocus();
+QRect Win32Window::ClientRect() const {
+    if (windowHandle_) return QRect(QPoint(), windowHandle_->size());
+    return created_ ? QRect(QPoint(), outerSize_) : QRect();
 }
 
-QRect Win32Window::ClientRect() const {
-    return windowHandle_ ? windowHandle_->contentsRect() : QRect();
+bool Win32Window::IsMinimised() const {
+    return windowHandle_ && (windowHandle_->windowStates() & Qt::WindowMinimized ||
+                             windowHandle_->visibility() == QWindow::Minimized);
 }
 
 void Win32Window::Destroy() {
-    if (!windowHandle_) return;
+    if (!created_) return;
     Teardown();
     if (quitOnDestroy_) QCoreApplication::quit();
 }
 
 void Win32Window::Teardown() {
-    if (!windowHandle_) return;
+    if (!created_) return;
+    created_ = false;
+    if (windowHandle_) {
+        QObject::disconnect(visibility_);
+        windowHandle_->removeEventFilter(this);
+        windowHandle_->hide();
+    }
+    // The content belongs to whoever attached it; BeforeDestroy lets it go.
     BeforeDestroy();
-    QWidget* window = windowHandle_;
     windowHandle_ = nullptr;
-    childContent_ = nullptr;
-    window->removeEventFilter(this);
-    window->hide();
-    window->deleteLater();
 }
 
 bool Win32Window::HandleMessage(QEvent* event) {
@@ -70,10 +103,27 @@ bool Win32Window::HandleMessage(QEvent* event) {
         case QEvent::Close:
             // Closing ends the program: the window is destroyed, never hidden.
             static_cast<QCloseEvent*>(event)->accept();
-            QMetaObject::invokeMethod(this, [this] { Destroy(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Destroy(); }, Qt::QueuedConnection);
             return true;
-        case QEvent::WindowActivate:
-            if (childContent_ != nullptr) childContent_->setFocus();
+        case QEvent::Show:
+            // Comes before the window is mapped, whichever way it is shown
+            // (first frame, restore from the tray): the last moment to give
+            // it its size and, the first time, its place. The place is set
+            // after the size, since Qt takes a new size as measured without
+            // the frame.
+            if (!fitted_) fitted_ = FitToOuterSize();
+            if (!placed_) {
+                windowHandle_->setFramePosition(origin_);
+                placed_ = true;
+            }
+            return false;
+        case QEvent::Expose:
+            // A window manager that could not say the frame's size before the
+            // first show says it once the window is framed.
+            if (!fitted_ && windowHandle_ && windowHandle_->isExposed()) {
+                fitted_ = FitToOuterSize();
+            }
             return false;
         default:
             return false;

@@ -3,17 +3,24 @@
 // the UI view as its content, route its messages through HandleMessage, and
 // run AfterCreate and BeforeDestroy around its life.
 //
-// On this platform the window is a Qt widget and each Windows message is the
-// Qt event that means the same:
+// On this platform the UI view (a QQuickWindow) is itself the top-level
+// window: it is what the window manager frames and what the X server gives
+// the keyboard to, so Qt Quick's focus item gets the keys from the first
+// moment. A widget frame holding the view as a foreign child would keep the
+// X input focus on the frame until the user clicks. So CreateWindowAt only
+// remembers the title, origin and outer size, and AttachContent turns the
+// content into the window. Each Windows message is the Qt event that means
+// the same:
 //
-//   WM_CREATE / AfterCreate     -> CreateWindowAt, once the widget exists
+//   WM_CREATE / AfterCreate     -> CreateWindowAt, before the content exists
 //   WM_CLOSE                    -> QEvent::Close (accepted: the window is destroyed)
-//   WM_DESTROY                  -> Destroy(): BeforeDestroy, widget deleted, quit
+//   WM_DESTROY                  -> Destroy(): BeforeDestroy, quit
 //   WM_SIZE (SIZE_MINIMIZED),
 //   WM_SYSCOMMAND SC_MINIMIZE   -> QEvent::WindowStateChange to minimised, or the
-//                                  window's visibility becoming Minimized
-//   WM_SIZE (other)             -> the content follows the layout on its own
-//   WM_ACTIVATE                 -> QEvent::WindowActivate: focus to the content
+//                                  window's visibility becoming Minimized (both
+//                                  reach HandleMessage as a state change)
+//   WM_SIZE (other)             -> the content is the window: nothing to follow
+//   WM_ACTIVATE                 -> nothing: Qt Quick keeps its own focus item
 //   WM_DPICHANGED               -> nothing: Qt rescales a window that moves to a
 //                                  screen of another DPI by itself
 //   WM_FONTCHANGE               -> QEvent::ApplicationFontChange
@@ -26,16 +33,16 @@
 //                                  again by itself when a tray host restarts
 #pragma once
 
+#include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
-#include <QWidget>
-#include <memory>
+#include <QWindow>
 
 class QEvent;
-
-class QWindow;
 
 namespace host {
 
@@ -44,16 +51,19 @@ public:
     Win32Window();
     ~Win32Window() override;
 
-    // Creates the window hidden; origin and size are logical units (Qt maps
-    // them to the screen's pixels). Returns AfterCreate's verdict.
+    // Prepares the window; origin and outer size (frame included) are logical
+    // units, which Qt maps to the screen's pixels. Returns AfterCreate's
+    // verdict; the window itself exists once AfterCreate attached content.
     bool CreateWindowAt(const QString& title, QPoint origin, QSize size);
     // Shows the window normally; true when it was visible before.
     bool ShowNormal();
     void SetQuitOnDestroy(bool quit) { quitOnDestroy_ = quit; }
-    QWidget* Handle() const { return windowHandle_; }
-    // Makes `content` fill the window and gives it the focus.
+    QWindow* Handle() const { return windowHandle_; }
+    // Makes `content` the window: titled, placed and sized as created. The
+    // content's owner keeps it; BeforeDestroy is where it may delete it.
     void AttachContent(QWindow* content);
     QRect ClientRect() const;
+    bool IsMinimised() const;
     // Destroys the window now (what WM_DESTROY leads to).
     void Destroy();
 
@@ -67,9 +77,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Sizes the client area so the frame the window manager reports fits in
+    // the outer size; false while it has reported none.
+    bool FitToOuterSize();
+
     bool quitOnDestroy_ = false;
-    QPointer<QWidget> windowHandle_;
-    QWidget* childContent_ = nullptr;
+    bool created_ = false;
+    bool fitted_ = false;
+    bool placed_ = false;
+    QString title_;
+    QPoint origin_;
+    QSize outerSize_;
+    QPointer<QWindow> windowHandle_;
+    QMetaObject::Connection visibility_;
 };
 
 }  // namespace host

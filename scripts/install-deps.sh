@@ -18,7 +18,7 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qtquick-dialogs qml6-module-qtcore
-  libsecret-1-dev gnome-keyring dbus dbus-x11 libgl-dev
+  libsecret-1-dev gnome-keyring dbus dbus-x11 libgl-dev libxcb1-dev
   # headless display and tray
   xvfb xauth trayer x11-utils imagemagick
   fonts-dejavu-core fonts-roboto fonts-roboto-unhinted fonts-material-design-icons-iconfont

@@ -107,6 +107,9 @@ bool ViewController::LoadRootItem() {
     root.release();
     rootItem_.reset(item);
     rootItem_->setParentItem(window_->contentItem());
+    // The module's root is the window's focus scope: whatever item inside it
+    // asks for the focus has the keyboard as soon as the window is active.
+    rootItem_->setFocus(true);
     rootItem_->setSize(window_->size());
     auto fitToWindow = [this] { rootItem_->setSize(window_->size()); };
     QObject::connect(window_.get(), &QWindow::widthChanged, rootItem_.get(), fitToWindow);

@@ -25,6 +25,9 @@ Item {
     ScrollView {
         anchors.fill: parent
         contentWidth: availableWidth
+        // A control is a focus scope: without this the "Ramal" field's own
+        // focus would stop here, and the first keys typed would be lost.
+        focus: true
 
         ColumnLayout {
             width: Math.min(400, parent.width - 32)

@@ -11,8 +11,7 @@
 namespace zov::platform {
 namespace {
 
-constexpr char kLockName[] = "ZOV.Zivez.Windows.lock";
-constexpr char kSocketName[] = "ZOV.Zivez.Windows.socket";
+constexpr char kInstanceName[] = "ZOV.Zivez.Windows";
 constexpr QByteArrayView kActivationMessage = "ZOV.Zivez.Activate\n";
 constexpr int kDeliveryTimeoutMs = 1000;
 
@@ -31,7 +30,29 @@ QString PrivateTemporaryFolder() {
     return IsPrivateFolder(path) ? path : QString();
 }
 
+// Keeps only characters that are safe in a file name.
+QString FileNameSafe(const QString& text) {
+    QString safe;
+    for (const QChar c : text) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                           (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
+        safe.append(plain ? c : QChar(u'_'));
+    }
+    return safe;
+}
+
 }  // namespace
+
+QString SingleInstance::SessionName() {
+    const QString session = qEnvironmentVariable("XDG_SESSION_ID");
+    if (!session.isEmpty())
+        return QStringLiteral("%1.session-%2").arg(kInstanceName, FileNameSafe(session));
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) display = qEnvironmentVariable("DISPLAY");
+    if (!display.isEmpty())
+        return QStringLiteral("%1.display-%2").arg(kInstanceName, FileNameSafe(display));
+    return QString::fromLatin1(kInstanceName);
+}
 
 SingleInstance::SingleInstance() = default;
 
@@ -48,7 +69,7 @@ QString SingleInstance::RuntimeFolder() {
 SingleInstance::Outcome SingleInstance::Acquire() {
     folder_ = RuntimeFolder();
     if (folder_.isEmpty()) return Outcome::Failed;
-    lock_ = std::make_unique<QLockFile>(folder_ + '/' + kLockName);
+    lock_ = std::make_unique<QLockFile>(folder_ + '/' + SessionName() + QStringLiteral(".lock"));
     // Age says nothing about a lock whose owner may run for weeks; only a
     // dead owner makes it stale.
     lock_->setStaleLockTime(0);
@@ -57,7 +78,7 @@ SingleInstance::Outcome SingleInstance::Acquire() {
                                                             : Outcome::Failed;
     }
     // Holding the lock proves a socket file left here belongs to a dead owner.
-    const QString socket = folder_ + '/' + kSocketName;
+    const QString socket = SocketPath();
     QLocalServer::removeServer(socket);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -73,7 +94,7 @@ bool SingleInstance::SendActivation() {
     if (folder_.isEmpty()) folder_ = RuntimeFolder();
     if (folder_.isEmpty()) return false;
     QLocalSocket socket;
-    socket.connectToServer(folder_ + '/' + kSocketName);
+    socket.connectToServer(SocketPath());
     if (!socket.waitForConnected(kDeliveryTimeoutMs)) return false;
     socket.write(kActivationMessage.data(), kActivationMessage.size());
     socket.disconnectFromServer();
@@ -82,6 +103,10 @@ bool SingleInstance::SendActivation() {
         return false;
     }
     return socket.bytesToWrite() == 0;
+}
+
+QString SingleInstance::SocketPath() const {
+    return folder_ + '/' + SessionName() + QStringLiteral(".socket");
 }
 
 void SingleInstance::Listen(std::function<void()> onActivate) {

@@ -1,5 +1,10 @@
-// One running host per user, standing in for the session-local mutex
-// "Local\ZOV.Zivez.Windows" and the activation message a second start posts.
+// One running host per logon session, standing in for the session-local
+// mutex "Local\ZOV.Zivez.Windows" and the activation message a second start
+// posts.
+//
+// The user's runtime folder is shared by all of the user's sessions (a
+// desktop and a remote one, say), so the lock and socket names carry the
+// session: its login id when known, else its display.
 //
 // A QLockFile in the user's runtime folder marks the running instance; it
 // names its process, so the lock of a crashed instance is recognised as stale
@@ -45,9 +50,13 @@ public:
     // The runtime folder: $XDG_RUNTIME_DIR, or a private per-user folder in
     // the temporary folder when it is unset. Empty when unusable.
     static QString RuntimeFolder();
+    // The lock's and socket's name without extension: "ZOV.Zivez.Windows"
+    // followed by ".session-<id>" or ".display-<display>" when known.
+    static QString SessionName();
 
 private:
     void AcceptPending();
+    QString SocketPath() const;
 
     QString folder_;
     std::unique_ptr<QLockFile> lock_;

@@ -43,18 +43,18 @@ struct Spot {
     int x;
     int y;
 };
-constexpr Spot kRememberBox{33, 362};
 struct Area {
     int x;
     int y;
     int width;
     int height;
 };
-constexpr Area kExtensionUnderline{45, 205, 255, 40};
 constexpr Area kNumberFieldBox{16, 70, 284, 56};
 constexpr Area kDestinationUnderline{40, 225, 235, 45};
-// The tab bar: "Discador", "Histórico", "Contatos", "Ajustes".
-constexpr Spot kTab[] = {{39, 440}, {118, 440}, {197, 440}, {276, 440}};
+// The tab bar at the window's bottom edge: "Discador", "Histórico",
+// "Contatos", "Ajustes", and how far above that edge it is.
+constexpr int kTabX[] = {39, 118, 197, 276};
+constexpr int kTabAboveBottom = 25;
 constexpr Spot kAddContact{157, 93};
 constexpr Area kContactNameUnderline{40, 185, 235, 35};
 constexpr Spot kFirstContact{120, 150};
@@ -108,20 +108,23 @@ protected:
         return window.value_or(0);
     }
 
-    // Types the login of 1001 on the login screen and waits for the home
-    // screen's chip to show it online.
+    // Types the login of 1001 on the login screen, from the moment the
+    // window is in front and without a click, as a user who starts typing at
+    // once does, and waits for the home screen's chip to show it online.
     void LogIn(XWindow window, bool remember) {
-        ASSERT_TRUE(session_->Activate(window));
-        IterateFor(1s);  // the saved login (none yet) has been read
-        Snap(window, "login");
-        if (remember) {
-            ASSERT_TRUE(session_->Click(window, kRememberBox.x, kRememberBox.y, 1));
-        }
-        ASSERT_TRUE(Focus(window, kExtensionUnderline))
-            << "the extension field never took the focus";
+        ASSERT_TRUE(WaitUntil([&] { return session_->IsActive(window); }, 10s))
+            << "the window did not come to the front";
         ASSERT_TRUE(session_->Type("1001"));
         ASSERT_TRUE(session_->Key("Tab"));
         ASSERT_TRUE(session_->Type("senha1001"));
+        if (remember) {
+            // "Lembrar ramal e senha" comes next in the keyboard order.
+            ASSERT_TRUE(session_->Key("Tab"));
+            ASSERT_TRUE(session_->Key("space"));
+            ASSERT_TRUE(session_->Key("shift+Tab"));
+        }
+        IterateFor(300ms);  // the last keys have been drawn
+        Snap(window, "login");
         ASSERT_TRUE(session_->Key("Return"));
         if (!ShowsOnline(window)) {
             Snap(window, "login-failed");
@@ -147,6 +150,11 @@ protected:
             if (WaitUntil(focused, 2s)) return true;
         }
         return false;
+    }
+
+    bool ClickTab(XWindow window, int tab) {
+        return session_->Click(window, kTabX[tab],
+                               session_->SizeOf(window).second - kTabAboveBottom, 1);
     }
 
     void Press(XWindow window, int panelButton) {
@@ -312,7 +320,7 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
 
     // A contact added through the form, then tapped: its number lands in the
     // dial pad, which places the call.
-    ASSERT_TRUE(session_->Click(window, kTab[2].x, kTab[2].y, 1));
+    ASSERT_TRUE(ClickTab(window, 2));
     IterateFor(1s);
     Snap(window, "tab-contacts-empty");
     ASSERT_TRUE(session_->Click(window, kAddContact.x, kAddContact.y, 1));
@@ -338,13 +346,13 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     Press(window, 2);  // "Encerrar"
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 
-    ASSERT_TRUE(session_->Click(window, kTab[1].x, kTab[1].y, 1));
+    ASSERT_TRUE(ClickTab(window, 1));
     IterateFor(1s);
     Snap(window, "tab-history");
 
     // The microphone slider dragged to its far left: -30 dB, kept by the
     // host and shown again after a restart.
-    ASSERT_TRUE(session_->Click(window, kTab[3].x, kTab[3].y, 1));
+    ASSERT_TRUE(ClickTab(window, 3));
     IterateFor(1s);
     Snap(window, "tab-settings");
     ASSERT_TRUE(
@@ -357,7 +365,7 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     window = Start();
     ASSERT_NE(window, 0u);
     LogIn(window, false);
-    ASSERT_TRUE(session_->Click(window, kTab[3].x, kTab[3].y, 1));
+    ASSERT_TRUE(ClickTab(window, 3));
     IterateFor(1s);
     Snap(window, "tab-settings-restarted");
     const auto thumbAt = [&](int x) {

@@ -21,6 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDeadlineMs = 15000;
+constexpr char kSession[] = "7";
+constexpr char kLockFile[] = "ZOV.Zivez.Windows.session-7.lock";
+constexpr char kSocketFile[] = "ZOV.Zivez.Windows.session-7.socket";
 
 class Helper {
 public:
@@ -74,6 +77,8 @@ class SingleInstanceTest : public testing::TestWithParam<Setting> {
 protected:
     void SetUp() override {
         environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert("XDG_SESSION_ID", kSession);
+        environment_.remove("WAYLAND_DISPLAY");
         const fs::path temporary = scratch_.Path() / "tmp";
         fs::create_directory(temporary);
         environment_.insert("TMPDIR", QString::fromStdString(temporary.string()));
@@ -112,7 +117,7 @@ TEST_P(SingleInstanceTest, CrashedInstanceDoesNotBlockTheNextStart) {
     auto crashed = Start();
     ASSERT_EQ(crashed->NextLine(), "first");
     crashed->Crash();
-    ASSERT_TRUE(fs::exists(folder_ / "ZOV.Zivez.Windows.lock")) << "the crash left no lock to test";
+    ASSERT_TRUE(fs::exists(folder_ / kLockFile)) << "the crash left no lock to test";
 
     auto next = Start();
     ASSERT_EQ(next->NextLine(), "first");
@@ -124,7 +129,7 @@ TEST_P(SingleInstanceTest, CrashedInstanceDoesNotBlockTheNextStart) {
 TEST_P(SingleInstanceTest, LongRunningInstanceKeepsItsLock) {
     auto first = Start();
     ASSERT_EQ(first->NextLine(), "first");
-    const fs::path lock = folder_ / "ZOV.Zivez.Windows.lock";
+    const fs::path lock = folder_ / kLockFile;
     fs::last_write_time(lock, fs::file_time_type::clock::now() - std::chrono::hours(24));
 
     auto second = Start();
@@ -137,11 +142,45 @@ TEST_P(SingleInstanceTest, CleanExitReleasesTheLockAndTheSocket) {
     ASSERT_EQ(first->NextLine(), "first");
     first->CloseInput();
     EXPECT_EQ(first->ExitCode(), 0);
-    EXPECT_FALSE(fs::exists(folder_ / "ZOV.Zivez.Windows.lock"));
-    EXPECT_FALSE(fs::exists(folder_ / "ZOV.Zivez.Windows.socket"));
+    EXPECT_FALSE(fs::exists(folder_ / kLockFile));
+    EXPECT_FALSE(fs::exists(folder_ / kSocketFile));
 
     auto next = Start();
     EXPECT_EQ(next->NextLine(), "first");
+}
+
+// A user's sessions share the runtime folder; each runs its own instance,
+// known by its login session or, outside a login session, by its display.
+TEST_P(SingleInstanceTest, EachSessionOfTheUserRunsItsOwnInstance) {
+    const struct {
+        const char* name;
+        const char* variable;
+        const char* mine;
+        const char* other;
+    } cases[] = {
+        {"login sessions", "XDG_SESSION_ID", "7", "8"},
+        {"displays", "DISPLAY", ":5", ":6.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        environment_.remove("XDG_SESSION_ID");
+        environment_.insert(c.variable, c.mine);
+        auto mine = Start();
+        ASSERT_EQ(mine->NextLine(), "first");
+        QProcessEnvironment saved = environment_;
+        environment_.insert(c.variable, c.other);
+        auto other = Start();
+        EXPECT_EQ(other->NextLine(), "first") << "the other session is not handed over";
+
+        environment_ = saved;
+        auto again = Start();
+        EXPECT_EQ(again->NextLine(), "handed-over");
+        EXPECT_EQ(mine->NextLine(), "activated");
+        other->CloseInput();
+        EXPECT_EQ(other->NextLine(), "<none>") << "the other session's instance was not activated";
+        mine->CloseInput();
+        EXPECT_EQ(mine->ExitCode(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RuntimeFolders, SingleInstanceTest,

@@ -122,6 +122,13 @@ protected:
         return std::nullopt;
     }
 
+    // The window exists from the start (hidden, so the window manager can
+    // tell its frame early) but is neither on screen nor on the taskbar.
+    bool NeverShown(const Softphone& phone) {
+        const auto window = session_->FindWindow(phone.pid(), kTitle);
+        return !window || (!session_->IsOnScreen(*window) && !session_->IsManaged(*window));
+    }
+
     bool Logged(const Softphone& phone, const std::string& text) {
         return WaitUntil(kChangeDeadline, [&] { return Contains(phone.LogTexts(), text); });
     }
@@ -146,6 +153,28 @@ TEST_F(SoftphoneProcessTest, PlainStartShowsTheWindowAndClosingItExitsZero) {
     // The instance is given up on the way out, so the next start runs.
     Softphone& next = Start({});
     EXPECT_TRUE(ShownWindow(next));
+}
+
+// The window manager frames the window; the frame is part of the window's
+// outer size, which is what the program sets, at its origin.
+TEST_F(SoftphoneProcessTest, TheWindowTakesItsOuterSizeWithTheFrameAndTheKeyboard) {
+    Softphone& phone = Start({});
+    const auto window = ShownWindow(phone);
+    ASSERT_TRUE(window);
+    // Shown and in front without a click (the tests' window manager does not
+    // focus new windows by itself).
+    EXPECT_TRUE(WaitUntil(kChangeDeadline, [&] { return session_->IsActive(*window); }));
+    std::optional<XSession::Rectangle> outer;
+    EXPECT_TRUE(WaitUntil(kChangeDeadline,
+                          [&] {
+                              outer = session_->OuterGeometryOf(*window);
+                              return outer == XSession::Rectangle{10, 10, 315, 465};
+                          }))
+        << "outer " << (outer ? outer->x : -1) << "," << (outer ? outer->y : -1) << " "
+        << (outer ? outer->width : -1) << "x" << (outer ? outer->height : -1);
+    const auto [width, height] = session_->SizeOf(*window);
+    EXPECT_LT(height, 465) << "the title bar is part of the outer size";
+    EXPECT_LE(width, 315);
 }
 
 TEST_F(SoftphoneProcessTest, FirstEventIsOfflineAndARefusedRegisterStillGetsARegistrationEvent) {
@@ -230,8 +259,7 @@ TEST_F(SoftphoneProcessTest, HiddenSecondStartExitsZeroQuietlyAndChangesNothing)
     EXPECT_FALSE(second.LogExists());
 
     EXPECT_TRUE(HoldsFor(kQuietPeriod, [&] {
-        return !session_->FindWindow(first.pid(), kTitle) &&
-               session_->FindTrayIcon(first.pid()) == icon;
+        return NeverShown(first) && session_->FindTrayIcon(first.pid()) == icon;
     }));
 }
 
@@ -242,9 +270,8 @@ TEST_F(SoftphoneProcessTest, HiddenStartStaysInTheTrayUntilTheIconIsClicked) {
     ASSERT_TRUE(icon);
     // The pump runs in the tray too.
     EXPECT_TRUE(Logged(phone, kOfflineEvent));
-    // Qt makes the X window the first time it shows it, so there being none
-    // means it never mapped, not even for an instant.
-    EXPECT_EQ(session_->FindWindow(phone.pid(), kTitle), std::nullopt);
+    // A window that was ever mapped would have drawn a frame on screen.
+    EXPECT_TRUE(NeverShown(phone));
     EXPECT_FALSE(Contains(phone.LogTexts(), "frame"));
     EXPECT_EQ(FirstLogText(phone), R"(started ["--startup"])");
 
@@ -322,6 +349,16 @@ TEST_F(SoftphoneProcessTest, SairInTheTrayMenuExitsZero) {
     EXPECT_EQ(phone.WaitForExit(kExitDeadline), kExitedZero) << phone.Output();
 }
 
+// With the tray host gone for good the icon cannot come back: the window does,
+// so the user is never left with neither.
+TEST_F(SoftphoneProcessTest, TheWindowComesBackWhenTheTrayHostIsGone) {
+    StartTrayHost();
+    Softphone& phone = Start({"--startup"});
+    ASSERT_TRUE(TrayIcon(phone));
+    session_->StopTrayHost();
+    EXPECT_TRUE(ShownWindow(phone, kChangeDeadline));
+}
+
 TEST_F(SoftphoneProcessTest, TrayIconComesBackWhenTheTrayHostRestarts) {
     StartTrayHost();
     Softphone& phone = Start({"--startup"});
@@ -331,7 +368,7 @@ TEST_F(SoftphoneProcessTest, TrayIconComesBackWhenTheTrayHostRestarts) {
     StartTrayHost();
     const auto icon = TrayIcon(phone, kChangeDeadline);
     ASSERT_TRUE(icon);
-    EXPECT_EQ(session_->FindWindow(phone.pid(), kTitle), std::nullopt);
+    EXPECT_TRUE(NeverShown(phone));
 
     ASSERT_TRUE(session_->Click(*icon, 8, 8, kLeftButton));
     EXPECT_TRUE(ShownWindow(phone, kChangeDeadline));

@@ -266,6 +266,25 @@ std::pair<int, int> XSession::SizeOf(XWindow window) {
     return {attributes.width, attributes.height};
 }
 
+std::optional<XSession::Rectangle> XSession::OuterGeometryOf(XWindow window) {
+    const auto [width, height] = SizeOf(window);
+    const auto extents = CardinalsOf(display_, window, "_NET_FRAME_EXTENTS");
+    int x = 0;
+    int y = 0;
+    XWindow child = 0;
+    if (extents.size() != 4 || width == 0 ||
+        !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y,
+                               &child)) {
+        return std::nullopt;
+    }
+    // The property lists left, right, top, bottom.
+    const auto left = static_cast<int>(extents[0]);
+    const auto right = static_cast<int>(extents[1]);
+    const auto top = static_cast<int>(extents[2]);
+    const auto bottom = static_cast<int>(extents[3]);
+    return Rectangle{x - left, y - top, width + left + right, height + top + bottom};
+}
+
 bool XSession::Click(XWindow window, int x, int y, int button) {
     return RunTool({"/usr/bin/xdotool", "mousemove", "--window", std::to_string(window),
                     std::to_string(x), std::to_string(y), "click", std::to_string(button)});
@@ -308,6 +327,11 @@ bool XSession::Key(const std::string& keys) {
 int XSession::CountPixels(XWindow window, int x, int y, int width, int height, unsigned rgb,
                           int tolerance) {
     if (display_ == nullptr) return 0;
+    // An area reaching past the window would make the whole request fail.
+    const auto [windowWidth, windowHeight] = SizeOf(window);
+    width = std::min(width, windowWidth - x);
+    height = std::min(height, windowHeight - y);
+    if (x < 0 || y < 0 || width <= 0 || height <= 0) return 0;
     XImage* image = XGetImage(display_, window, x, y, width, height, AllPlanes, ZPixmap);
     if (image == nullptr) return 0;
     const auto near = [tolerance](unsigned long a, unsigned long b) {

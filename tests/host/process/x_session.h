@@ -56,6 +56,14 @@ public:
     bool IsActive(XWindow window);
     // Width and height of the window; {0, 0} when it is gone.
     std::pair<int, int> SizeOf(XWindow window);
+    struct Rectangle {
+        int x, y, width, height;
+        bool operator==(const Rectangle&) const = default;
+    };
+    // The window with the frame the window manager drew around it, on the
+    // screen (its client area grown by _NET_FRAME_EXTENTS); nothing while
+    // the window manager has published no extents.
+    std::optional<Rectangle> OuterGeometryOf(XWindow window);
 
     // Input, as a user gives it.
     bool Click(XWindow window, int x, int y, int button);
