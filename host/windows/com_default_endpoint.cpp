@@ -1,11 +1,14 @@
 // DefaultEndpointName through the multimedia device enumerator: the friendly
 // name of the default console endpoint. Uses the calling thread's COM
 // apartment; a thread without one gets nothing.
-#include <functiondiscoverykeys_devpkey.h>
+#include <windows.h>
+
+// Defines (rather than only declares) the property key in this file.
 #include <initguid.h>
+
+#include <functiondiscoverykeys_devpkey.h>
 #include <mmdeviceapi.h>
 #include <propidl.h>
-#include <windows.h>
 
 #include "default_audio_endpoint.h"
 #include "wide_text.h"

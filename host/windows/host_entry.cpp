@@ -1,7 +1,8 @@
 #include "host_entry.h"
 
-#include <objbase.h>
 #include <windows.h>
+
+#include <objbase.h>
 
 #include "command_line.h"
 #include "debug_console.h"

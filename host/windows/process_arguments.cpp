@@ -1,7 +1,8 @@
 #include "process_arguments.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "wide_text.h"
 

@@ -1,7 +1,8 @@
 #include "windows_credential_vault.h"
 
-#include <wincred.h>
 #include <windows.h>
+
+#include <wincred.h>
 
 #include <vector>
 

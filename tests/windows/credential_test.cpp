@@ -1,7 +1,8 @@
 // The saved login in the Credential Manager, through the channel methods the
 // UI calls, read back with CredReadW.
-#include <wincred.h>
 #include <windows.h>
+
+#include <wincred.h>
 
 #include <gtest/gtest.h>
 

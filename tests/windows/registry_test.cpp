@@ -1,7 +1,8 @@
 // The audio levels as REG_DWORD values under HKEY_CURRENT_USER, and the
 // apps-theme value the title bar follows.
-#include <dwmapi.h>
 #include <windows.h>
+
+#include <dwmapi.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The support link through the shell and the default audio endpoint's name
 // through COM.
-#include <objbase.h>
 #include <windows.h>
+
+#include <objbase.h>
 
 #include <gtest/gtest.h>
 

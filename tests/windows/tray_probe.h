@@ -2,8 +2,9 @@
 // shell does not know fails.
 #pragma once
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "window_constants.h"
 

@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, CreatedAtTheScaledOriginAndSizeWithTheViewFillingIt) {
         EXPECT_FALSE(window_->InTray());
 
         HWND view = content_->ViewWindow();
-        EXPECT_EQ(GetParent(view), Window());
+        EXPECT_EQ(GetAncestor(view, GA_PARENT), Window());
         RECT client{}, viewRect{};
         GetClientRect(Window(), &client);
         GetClientRect(view, &viewRect);
