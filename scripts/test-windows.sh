@@ -7,11 +7,11 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+bash scripts/install-deps.sh
 jobs=${ZOV_JOBS:-2}
 build=${ZOV_WINDOWS_BUILD_DIR:-build-windows}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_WINE_TESTS=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" >/dev/null
+cmake --preset windows-wine-tests -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 prefix=$(mktemp -d /tmp/zov-wine-XXXXXX)
