@@ -16,8 +16,10 @@ cmake --build "$build" -j "$jobs"
 
 prefix=$(mktemp -d /tmp/zov-wine-XXXXXX)
 xvfb_pid=
+wm_pid=
 cleanup() {
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$prefix"
 }
@@ -29,6 +31,15 @@ read -r -u "$display_fd" line
 xvfb_pid=${line#pid }
 read -r -u "$display_fd" display
 export DISPLAY=:$display
+# A window manager answers Wine's map and unmap requests at once; without one
+# Wine waits about a second for each before it gives up.
+openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Wine's background processes inherit the pipes of the first Wine program:

@@ -26,7 +26,8 @@ QtWindowContent::~QtWindowContent() {
 UINT QtWindowContent::MonitorDpi(HMONITOR monitor) {
     UINT x = USER_DEFAULT_SCREEN_DPI;
     UINT y = USER_DEFAULT_SCREEN_DPI;
-    if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &x, &y))) return USER_DEFAULT_SCREEN_DPI;
+    if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &x, &y)))
+        return USER_DEFAULT_SCREEN_DPI;
     return x;
 }
 
