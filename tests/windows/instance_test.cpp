@@ -116,3 +116,42 @@ TEST(SingleInstanceTest, RunningInstanceWithoutAWindowYetStillEndsTheStartWithZe
 }
 
 }  // namespace
+
+namespace {
+
+// GetModuleFileNameW fills a 260-unit buffer; a path that does not fit in it
+// with its terminator ends the start with 1 before anything else is made.
+TEST(SingleInstanceTest, ExecutablePathOf260UnitsEndsTheStartWithOne) {
+    const std::wstring folder = host::ExecutableFolder(*host::ExecutablePath());
+    const std::wstring name = L"\\zov_softphone_test_host.exe";
+    std::wstring deep = folder + L"\\long";
+    CreateDirectoryW(deep.c_str(), nullptr);
+    // One folder whose name brings the program's path to exactly 260 units.
+    const std::size_t missing = 260 - (deep.size() + 1 + name.size());
+    deep += L"\\" + std::wstring(missing, L'x');
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::wstring program = deep + name;
+    ASSERT_EQ(program.size(), 260u);
+    ASSERT_TRUE(CopyFileW((folder + name).c_str(), program.c_str(), FALSE));
+
+    std::wstring line = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    const bool started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, nullptr, &startup, &info) != FALSE;
+    if (started) {
+        EXPECT_EQ(WaitForSingleObject(info.hProcess, 15000), WAIT_OBJECT_0);
+        DWORD code = 0;
+        GetExitCodeProcess(info.hProcess, &code);
+        EXPECT_EQ(code, 1u);
+        EXPECT_EQ(RunningWindow(), nullptr);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    DeleteFileW(program.c_str());
+    RemoveDirectoryW(deep.c_str());
+    if (!started) GTEST_SKIP() << "Wine does not start a program at a 260-unit path";
+}
+
+}  // namespace
