@@ -6,7 +6,9 @@
 # devices so liblinphone sees a microphone and a speaker without a sound card.
 # A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the
 # engine, host channel and UI behaviour tests again (skip it with
-# ZOV_SKIP_SANITIZERS=1), and the codec decoder gets a brief fuzzing run.
+# ZOV_SKIP_SANITIZERS=1), the Win32 host is cross-built and tested under Wine
+# (scripts/test-windows.sh; skip it with ZOV_SKIP_WINDOWS=1), and the codec
+# decoder gets a brief fuzzing run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,6 +58,12 @@ if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     (cd build-asan && ctest --output-on-failure -j "$jobs" \
         -R '^(engine_.*_test|host_channel_test|host_event_pump_test|host_tray_test|app_gateway.*_test|app_screens_test|app_tabs_test)$') || status=$?
+fi
+
+# The Win32 host, cross-built with MinGW-w64 and tested under Wine (skip it
+# with ZOV_SKIP_WINDOWS=1).
+if [ "${ZOV_SKIP_WINDOWS:-0}" != 1 ]; then
+    bash scripts/test-windows.sh || status=$?
 fi
 
 # A brief libFuzzer run of the channel codec's decoder (the long runs are by

@@ -1,0 +1,10 @@
+# The host's logic that runs without a window: the wire contract, the channel
+# handler, the event pump and the argument rules. Listed here so that the
+# Windows build for Wine compiles the same files without Qt.
+set(ZOV_HOST_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/channel_contract.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/event_pump.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/incoming_call_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sip_channel_handler.cpp
+)

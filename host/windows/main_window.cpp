@@ -1,0 +1,171 @@
+#include "main_window.h"
+
+#include <shellapi.h>
+
+#include "incoming_call_alert.h"
+#include "shell_open.h"
+#include "tray_icon.h"
+#include "window_constants.h"
+#include "zov_sip.h"
+
+namespace host {
+namespace {
+
+bool IsMinimiseMessage(UINT message, WPARAM wParam) {
+    return (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) ||
+           (message == WM_SIZE && wParam == SIZE_MINIMIZED);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(std::unique_ptr<WindowContent> content, bool startHidden)
+    : content_(std::move(content)),
+      startHidden_(startHidden),
+      audioLevels_(HKEY_CURRENT_USER, zov::platform::kAudioLevelsKey) {
+    handlerContext_.lastRegistrationState = &pump_.lastRegistrationState;
+    handlerContext_.audioLevels = &audioLevels_;
+    handlerContext_.credentials = &zov::platform::SystemCredentialVault();
+    handlerContext_.openUrl = [this](const std::string& url) {
+        return zov::platform::OpenUrl(Handle(), url);
+    };
+    handlerContext_.defaultEndpoint = zov::platform::DefaultEndpointName;
+}
+
+MainWindow::~MainWindow() { Teardown(); }
+
+UINT MainWindow::MonitorDpi(HMONITOR monitor) { return content_->MonitorDpi(monitor); }
+
+bool MainWindow::AfterCreate() {
+    if (!Win32Window::AfterCreate()) return false;
+    const RECT client = ClientRect();
+    if (!content_->CreateView(client.right - client.left, client.bottom - client.top)) {
+        return false;
+    }
+    viewCreated_ = true;
+    taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
+    content_->OpenChannel(
+        [this](const uiengine::MethodCall& call, std::unique_ptr<uiengine::MethodResult> result) {
+            HandleSipCall(handlerContext_, call, std::move(result));
+        });
+    SetTimer(Handle(), kEventTimerId, kEventTimerIntervalMs, nullptr);
+    AttachContent(content_->ViewWindow());
+    content_->SetNextFrameCallback([this] {
+        if (startHidden_ && AddTrayIcon(Handle())) {
+            inTray_ = true;
+        } else {
+            ShowNormal();
+        }
+    });
+    content_->ForceRedraw();
+    return true;
+}
+
+void MainWindow::BeforeDestroy() {
+    // Runs again from the destructor after WM_DESTROY ran it: only the first
+    // run finds anything to undo.
+    if (!viewCreated_) return;
+    viewCreated_ = false;
+    if (Handle() != nullptr) KillTimer(Handle(), kEventTimerId);
+    content_->CloseChannel();
+    zov_sip_stop();
+    content_->DestroyView();
+    Win32Window::BeforeDestroy();
+}
+
+bool MainWindow::AddTrayIcon(HWND window) { return host::AddTrayIcon(window); }
+
+void MainWindow::RestoreWindow(HWND window) {
+    startHidden_ = false;
+    if (inTray_) {
+        inTray_ = false;
+        DeleteTrayIcon(window);
+    }
+    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(window);
+}
+
+void MainWindow::PumpEvents() {
+    host::PumpEvents(
+        pump_,
+        [this](const char* event, uiengine::EncodableValue argument) {
+            content_->SendEvent(event, std::move(argument));
+        },
+        [this](const std::string& peer) { ShowIncomingCallAlert(Handle(), inTray_, peer); });
+}
+
+bool MainWindow::Minimise(HWND window) {
+    if (inTray_ || !AddTrayIcon(window)) return false;
+    inTray_ = true;
+    ShowWindow(window, SW_HIDE);
+    return true;
+}
+
+void MainWindow::OnTrayEvent(HWND window, UINT event) {
+    switch (event) {
+        case WM_CONTEXTMENU:
+        case WM_RBUTTONUP:
+            switch (ShowTrayMenu(window)) {
+                case kTrayMenuOpen:
+                    RestoreWindow(window);
+                    break;
+                case kTrayMenuQuit:
+                    PostMessageW(window, WM_CLOSE, 0, 0);
+                    break;
+                default:
+                    FocusTrayIcon(window);
+                    break;
+            }
+            break;
+        case WM_LBUTTONUP:
+        case NIN_SELECT:
+        case NIN_KEYSELECT:
+        case NIN_BALLOONUSERCLICK:
+            RestoreWindow(window);
+            break;
+        default:
+            break;
+    }
+}
+
+LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kActivateInstanceMessage) {
+        RestoreWindow(window);
+        return 0;
+    }
+    if (taskbarCreatedMessage_ != 0 && message == taskbarCreatedMessage_ && inTray_) {
+        // The shell restarted and lost the icon; without one the window must
+        // come back, or the user could reach the program no more.
+        if (!AddTrayIcon(window)) RestoreWindow(window);
+        return 0;
+    }
+    if (IsMinimiseMessage(message, wParam) && Minimise(window)) return 0;
+    if (message == kTrayCallbackMessage && inTray_) {
+        OnTrayEvent(window, LOWORD(lParam));
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        KillTimer(window, kEventTimerId);
+        if (inTray_) {
+            DeleteTrayIcon(window);
+            inTray_ = false;
+        }
+    }
+    if (message == WM_TIMER && wParam == kEventTimerId && content_->HasChannel()) {
+        PumpEvents();
+        return 0;
+    }
+    return OrdinaryPath(window, message, wParam, lParam);
+}
+
+LRESULT MainWindow::OrdinaryPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (viewCreated_) {
+        if (std::optional<LRESULT> handled =
+                content_->OfferMessage(window, message, wParam, lParam)) {
+            return *handled;
+        }
+        if (message == WM_FONTCHANGE) content_->ReloadSystemFonts();
+    }
+    return Win32Window::HandleMessage(window, message, wParam, lParam);
+}
+
+}  // namespace host

@@ -1,0 +1,50 @@
+// The host's one window: it carries the UI module's view, owns the view
+// controller, the channel "zov.softphone/sip" with its handler and the 20 ms
+// timer of the event pump, and hides to the tray when minimised.
+#pragma once
+
+#include <memory>
+
+#include "event_pump.h"
+#include "registry_settings_store.h"
+#include "sip_channel_handler.h"
+#include "win32_window.h"
+#include "window_content.h"
+
+namespace host {
+
+class MainWindow : public Win32Window {
+public:
+    MainWindow(std::unique_ptr<WindowContent> content, bool startHidden);
+    ~MainWindow() override;
+
+    // Brings the window back from the tray or the taskbar, in front.
+    void RestoreWindow(HWND window);
+    void PumpEvents();
+    bool AddTrayIcon(HWND window);
+
+    bool InTray() const { return inTray_; }
+    const PumpState& Pump() const { return pump_; }
+
+protected:
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool AfterCreate() override;
+    void BeforeDestroy() override;
+    UINT MonitorDpi(HMONITOR monitor) override;
+
+private:
+    bool Minimise(HWND window);
+    void OnTrayEvent(HWND window, UINT event);
+    LRESULT OrdinaryPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::unique_ptr<WindowContent> content_;
+    bool viewCreated_ = false;
+    PumpState pump_;
+    UINT taskbarCreatedMessage_ = 0;
+    bool startHidden_;
+    bool inTray_ = false;
+    zov::platform::RegistrySettingsStore audioLevels_;
+    SipHandlerContext handlerContext_;
+};
+
+}  // namespace host

@@ -1,0 +1,31 @@
+// The fixed names, ids and messages of the host's window, shared by the
+// window, its tray icon and a second start looking for the running instance.
+#pragma once
+
+#include <windows.h>
+
+#include "resource_ids.h"
+
+namespace host {
+
+inline constexpr wchar_t kMainWindowClass[] = L"ZOV.Zivez.MainWindow";
+inline constexpr wchar_t kWindowTitleUtf16[] = L"ZOV Zivez";
+inline constexpr wchar_t kInstanceMutexName[] = L"Local\\ZOV.Zivez.Windows";
+
+inline constexpr UINT kActivateInstanceMessage = WM_APP + 0x29;
+inline constexpr UINT kTrayCallbackMessage = WM_APP + 0x2A;
+inline constexpr UINT kTrayIconId = 1;
+inline constexpr UINT_PTR kEventTimerId = 73;
+inline constexpr UINT kEventTimerIntervalMs = 20;
+inline constexpr int kAppIconResource = ZOV_APP_ICON_RESOURCE;
+
+// Logical units (96 per inch); the window scales them for its monitor.
+inline constexpr POINT kWindowOrigin{10, 10};
+inline constexpr SIZE kWindowSize{315, 465};
+
+inline constexpr UINT kTrayMenuOpen = 1;
+inline constexpr UINT kTrayMenuQuit = 2;
+inline constexpr wchar_t kTrayMenuOpenText[] = L"Abrir ZOV Zivez";
+inline constexpr wchar_t kTrayMenuQuitText[] = L"Sair";
+
+}  // namespace host

@@ -1,0 +1,209 @@
+// The main window with the view and the SIP engine replaced by doubles:
+// creation, minimising to the tray and back, the hidden start, the shell
+// restart, the event timer, the incoming-call alert and the close.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "fake_window_content.h"
+#include "incoming_call_alert.h"
+#include "main_window.h"
+#include "sip_engine_double.h"
+#include "tray_probe.h"
+#include "wait.h"
+#include "window_constants.h"
+
+namespace {
+
+using wintest::FakeWindowContent;
+using wintest::TrayIconExists;
+using wintest::WaitUntil;
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override { wintest::Engine() = {}; }
+    void TearDown() override {
+        window_.reset();
+        MSG quit;
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    void Create(bool startHidden, UINT dpi = USER_DEFAULT_SCREEN_DPI) {
+        auto content = std::make_unique<FakeWindowContent>(dpi);
+        content_ = content.get();
+        window_ = std::make_unique<host::MainWindow>(std::move(content), startHidden);
+        ASSERT_TRUE(window_->CreateWindowAt(host::kWindowTitleUtf16, host::kWindowOrigin,
+                                            host::kWindowSize));
+        ASSERT_TRUE(WaitUntil([this] { return content_->framesDelivered() > 0; }));
+    }
+
+    HWND Window() const { return window_->Handle(); }
+
+    std::unique_ptr<host::MainWindow> window_;
+    FakeWindowContent* content_ = nullptr;
+};
+
+TEST_F(MainWindowTest, CreatedAtTheScaledOriginAndSizeWithTheViewFillingIt) {
+    struct DpiCase {
+        UINT dpi;
+        RECT outer;
+    };
+    // Fractions are dropped: 315 x 1.5 = 472.5 gives 472.
+    const DpiCase cases[] = {{96, {10, 10, 325, 475}}, {144, {15, 15, 487, 712}}};
+    for (const DpiCase& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        Create(false, c.dpi);
+        wchar_t className[64] = {};
+        GetClassNameW(Window(), className, 64);
+        EXPECT_STREQ(className, host::kMainWindowClass);
+        wchar_t title[64] = {};
+        GetWindowTextW(Window(), title, 64);
+        EXPECT_STREQ(title, host::kWindowTitleUtf16);
+        RECT outer{};
+        GetWindowRect(Window(), &outer);
+        EXPECT_EQ(outer.left, c.outer.left);
+        EXPECT_EQ(outer.top, c.outer.top);
+        EXPECT_EQ(outer.right, c.outer.right);
+        EXPECT_EQ(outer.bottom, c.outer.bottom);
+        EXPECT_TRUE(IsWindowVisible(Window()));
+        EXPECT_FALSE(window_->InTray());
+
+        HWND view = content_->ViewWindow();
+        EXPECT_EQ(GetAncestor(view, GA_PARENT), Window());
+        RECT client{}, viewRect{};
+        GetClientRect(Window(), &client);
+        GetClientRect(view, &viewRect);
+        EXPECT_EQ(viewRect.right, client.right);
+        EXPECT_EQ(viewRect.bottom, client.bottom);
+        window_.reset();
+    }
+}
+
+TEST_F(MainWindowTest, MinimiseGoesToTheTrayAndRestoreRemovesTheIcon) {
+    Create(false);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SendMessageW(Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        EXPECT_TRUE(window_->InTray());
+        EXPECT_FALSE(IsWindowVisible(Window()));
+        EXPECT_TRUE(TrayIconExists(Window()));
+
+        // A second minimise while in the tray changes nothing.
+        SendMessageW(Window(), WM_SIZE, SIZE_MINIMIZED, 0);
+        EXPECT_TRUE(window_->InTray());
+
+        // A left click on the icon, as the shell reports it in version 4.
+        SendMessageW(Window(), host::kTrayCallbackMessage, 0, MAKELPARAM(WM_LBUTTONUP, 0));
+        EXPECT_FALSE(window_->InTray());
+        EXPECT_TRUE(IsWindowVisible(Window()));
+        EXPECT_FALSE(IsIconic(Window()));
+        EXPECT_FALSE(TrayIconExists(Window()));
+    }
+}
+
+TEST_F(MainWindowTest, TrayEventsAfterTheIconWasRemovedChangeNothing) {
+    Create(false);
+    SendMessageW(Window(), host::kTrayCallbackMessage, 0, MAKELPARAM(NIN_SELECT, 0));
+    SendMessageW(Window(), host::kTrayCallbackMessage, 0, MAKELPARAM(WM_CONTEXTMENU, 0));
+    EXPECT_TRUE(IsWindowVisible(Window()));
+    EXPECT_FALSE(window_->InTray());
+    EXPECT_FALSE(TrayIconExists(Window()));
+}
+
+TEST_F(MainWindowTest, HiddenStartStaysInTheTrayUntilActivated) {
+    Create(true);
+    EXPECT_TRUE(window_->InTray());
+    EXPECT_FALSE(IsWindowVisible(Window()));
+    EXPECT_TRUE(TrayIconExists(Window()));
+
+    PostMessageW(Window(), host::kActivateInstanceMessage, 0, 0);
+    ASSERT_TRUE(WaitUntil([this] { return IsWindowVisible(Window()) != FALSE; }));
+    EXPECT_FALSE(window_->InTray());
+    EXPECT_FALSE(TrayIconExists(Window()));
+}
+
+TEST_F(MainWindowTest, ShellRestartBringsTheIconBack) {
+    Create(true);
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = Window();
+    data.uID = host::kTrayIconId;
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+    ASSERT_FALSE(TrayIconExists(Window()));
+
+    SendMessageW(Window(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(TrayIconExists(Window()));
+    EXPECT_TRUE(window_->InTray());
+    EXPECT_FALSE(IsWindowVisible(Window()));
+}
+
+TEST_F(MainWindowTest, TimerPumpsEngineEventsOnTheChannel) {
+    wintest::Engine().registrationState = 2;
+    Create(false);
+    ASSERT_TRUE(WaitUntil([this] { return !content_->events().empty(); }));
+    EXPECT_EQ(content_->events().front(), "registration");
+    EXPECT_EQ(window_->Pump().lastRegistrationState, 2);
+    EXPECT_GT(wintest::Engine().iterations, 0);
+}
+
+TEST_F(MainWindowTest, IncomingCallAlertDependsOnWhereTheWindowIs) {
+    Create(false);
+    SetForegroundWindow(Window());
+    ASSERT_EQ(GetForegroundWindow(), Window());
+    EXPECT_EQ(host::ShowIncomingCallAlert(Window(), false, "123"), host::CallAlert::None);
+
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 10,
+                                 100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    ASSERT_EQ(GetForegroundWindow(), other);
+    EXPECT_EQ(host::ShowIncomingCallAlert(Window(), false, "123"), host::CallAlert::Flash);
+    DestroyWindow(other);
+
+    SendMessageW(Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(window_->InTray());
+    EXPECT_EQ(host::ShowIncomingCallAlert(Window(), true, "+5511999990000"),
+              host::CallAlert::Balloon);
+    EXPECT_TRUE(TrayIconExists(Window())) << "the balloon modifies the icon, never removes it";
+}
+
+TEST_F(MainWindowTest, IncomingCallWhileInTheTrayKeepsTheWindowHidden) {
+    Create(true);
+    wintest::Engine().callState = 1;
+    wintest::Engine().peer = "2002";
+    ASSERT_TRUE(WaitUntil([this] {
+        const auto& events = content_->events();
+        return std::find(events.begin(), events.end(), "callState") != events.end();
+    }));
+    EXPECT_TRUE(window_->InTray());
+    EXPECT_FALSE(IsWindowVisible(Window()));
+}
+
+TEST_F(MainWindowTest, CloseDestroysTheWindowStopsTheEngineAndQuits) {
+    Create(true);
+    HWND window = Window();
+    window_->SetQuitOnDestroy(true);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(window_->Handle(), nullptr);
+    EXPECT_FALSE(window_->InTray());
+    EXPECT_FALSE(TrayIconExists(window));
+    EXPECT_FALSE(content_->HasChannel());
+    EXPECT_EQ(content_->ViewWindow(), nullptr);
+    EXPECT_EQ(wintest::Engine().stops, 1);
+    MSG quit;
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(MainWindowTest, NoViewMeansNoWindow) {
+    auto window = std::make_unique<host::MainWindow>(
+        std::make_unique<FakeWindowContent>(USER_DEFAULT_SCREEN_DPI, false), false);
+    EXPECT_FALSE(
+        window->CreateWindowAt(host::kWindowTitleUtf16, host::kWindowOrigin, host::kWindowSize));
+    window.reset();
+    WNDCLASSW unused{};
+    EXPECT_FALSE(GetClassInfoW(GetModuleHandleW(nullptr), host::kMainWindowClass, &unused))
+        << "the class is unregistered with the last window object";
+}
+
+}  // namespace
