@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
-# Measures the host program under Xvfb with the test UI module (or, with
-# ZOV_MEASURE_MODULE=product, with the product's UI module, logged in by
-# typing into its login screen as a user does):
-#   - process start to the first frame on screen,
-#   - resident memory after 30 s idle,
-#   - CPU over 60 s idle while registered on the local provider, with the
-#     20 ms event pump running and no call.
+# Measures the softphone's start and idle costs next to a bare Qt Quick
+# Material window (tests/bench/bare_quick_window.cpp), both under the same
+# Xvfb with openbox, one program at a time, in interleaved rounds; prints the
+# median of each figure and its ratio or difference to the bare window's:
+#   - first frame: process start to the window on screen,
+#   - anonymous memory (smaps_rollup "Anonymous:") after a quiet period on the
+#     first screen, and for the softphone also logged in and registered,
+#   - idle CPU with the window on screen but another window active: the
+#     bare window, the softphone's login screen, the softphone logged in with
+#     the dial pad shown, and the softphone hidden in the tray.
 #
 # Run by hand: scripts/measure-host.sh [build-dir]   (default: build)
-# It builds zov_softphone and the test UI module in that folder, starts its
-# own Xvfb, openbox and Kamailio (UDP 127.0.0.1:5060, which must be free) and
-# stops them all when it ends. Takes about a minute and a half.
+# Settings (environment): ZOV_MEASURE_ROUNDS (5), ZOV_MEASURE_QUIET seconds
+# before memory is read (30), ZOV_MEASURE_CPU seconds of each CPU sample (60).
+# It starts its own Xvfb, openbox, trayer and Kamailio (UDP 127.0.0.1:5060,
+# which must be free) and stops them all when it ends. Run it on an otherwise
+# idle machine: the figures are wall-clock and CPU times.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$root" && mkdir -p "${1:-build}" && cd "${1:-build}" && pwd)
-idle_rss_seconds=${ZOV_MEASURE_IDLE:-30}
+rounds=${ZOV_MEASURE_ROUNDS:-5}
+quiet_seconds=${ZOV_MEASURE_QUIET:-30}
 cpu_seconds=${ZOV_MEASURE_CPU:-60}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja >/dev/null
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-module=${ZOV_MEASURE_MODULE:-test}
-cmake --build "$build" --target zov_softphone host_process_ui_module zov_app >/dev/null
+cmake --build "$build" --target zov_softphone zov_app bare_quick_window >/dev/null
 
 work=$(mktemp -d /tmp/zov-measure-XXXXXX)
 pids=()
@@ -37,7 +42,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Polls a condition (a shell command) every 20 ms until it holds; gives up
+# Polls a condition (a shell command) every 10 ms until it holds; gives up
 # after the given number of seconds.
 wait_for() {
     local seconds=$1
@@ -45,31 +50,14 @@ wait_for() {
     local deadline=$((SECONDS + seconds))
     until "$@"; do
         if ((SECONDS >= deadline)); then return 1; fi
-        sleep 0.02
+        sleep 0.01
     done
 }
 
-# The program folder as shipped, with the test UI module as data/app. The
-# executable is copied: the host finds data/ next to its resolved path.
-program=$work/program
-mkdir -p "$program/data"
-cp "$build/bin/zov_softphone" "$program/"
-ln -s "$build/bin/share" "$program/share"
-ln -s "$build/bin/lib" "$program/lib"
-if [ "$module" = product ]; then
-    ln -s "$build/bin/data/app" "$program/data/app"
-else
-    ln -s "$build/tests/host/process/ui_module/data/app" "$program/data/app"
-fi
-
-mkdir -m 700 "$work/runtime"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
-export XDG_DATA_HOME=$work/home/.local/share QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
 # No session bus: X11 autolaunch would start one that outlives the script.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/runtime/no-bus
-mkdir -p "$HOME"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 
-# A display of its own; Xvfb writes its number to fd 3 once it accepts clients.
 exec 3>"$work/display"
 setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
 pids+=($!)
@@ -80,8 +68,15 @@ setsid openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
     { echo "openbox did not start" >&2; exit 1; }
+setsid trayer --SetDockType true --widthtype request >/dev/null 2>&1 &
+pids+=($!)
+# The window that is active while the measured one idles.
+setsid xmessage -geometry +500+500 "outra janela" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 sh -c 'xdotool search --name "^xmessage$" >/dev/null 2>&1' ||
+    { echo "xmessage did not start" >&2; exit 1; }
+other=$(xdotool search --name '^xmessage$' | head -n1)
 
-# The provider, started as the provider tests start it.
 if grep -qi ':13C4 ' /proc/net/udp; then
     echo "UDP port 5060 is taken; stop whatever holds it (a provider test?) first" >&2
     exit 1
@@ -92,72 +87,119 @@ setsid /usr/sbin/kamailio -f "$root/tests/fixtures/kamailio/kamailio.cfg" -Y "$w
 pids+=($!)
 wait_for 10 grep -qi ':13C4 ' /proc/net/udp || { echo "Kamailio did not start" >&2; exit 1; }
 
-log=$work/ui.log
-export ZOV_TEST_UI_LOG=$log
-export ZOV_TEST_UI_CALLS='initialize;register={"server":"127.0.0.1:5060","username":"1001","password":"senha1001","transport":"udp"}'
-start_us=$(date +%s%6N)
-setsid "$program/zov_softphone" >"$work/softphone.out" 2>&1 &
-phone=$!
-pids+=($phone)
+# The softphone's folder as shipped; the executable is copied, since the host
+# finds data/ next to its resolved path.
+program=$work/program
+mkdir -p "$program/data"
+cp "$build/bin/zov_softphone" "$program/"
+ln -s "$build/bin/share" "$program/share"
+ln -s "$build/bin/lib" "$program/lib"
+ln -s "$build/bin/data/app" "$program/data/app"
 
-if [ "$module" = product ]; then
-    # The first frame is when the window is mapped: the host shows it from the
-    # UI's first frame callback.
-    shown() { xdotool search --onlyvisible --pid "$phone" --name '^ZOV Zivez$' >/dev/null 2>&1; }
-    wait_for 30 shown || { echo "no window; the program said:" >&2; cat "$work/softphone.out" >&2; exit 1; }
-    frame_us=$(date +%s%6N)
-    module_us=$frame_us
-    window=$(xdotool search --onlyvisible --pid "$phone" --name '^ZOV Zivez$' | head -n1)
-    has_colour() {  # colour, crop geometry
-        import -window "$window" png:- 2>/dev/null | convert - -depth 8 -crop "$2" txt:- | grep -i "$1" >/dev/null
-    }
-    # Keys typed before the click has moved the focus into the view are lost:
-    # wait for the extension field's blue underline.
-    xdotool windowactivate --sync "$window"
-    for attempt in 1 2 3; do
-        xdotool mousemove --window "$window" 170 215 click 1
-        wait_for 2 has_colour '#0068B2' 255x40+45+205 && break
-    done
-    # (xdotool's type takes every argument after it as text to type.)
+# A fresh home for each start, so no saved login or level carries over.
+fresh_home() {
+    rm -rf "$work/home" "$work/runtime"
+    mkdir -p "$work/home" && mkdir -m 700 "$work/runtime"
+    export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+    export XDG_DATA_HOME=$work/home/.local/share
+}
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+anonymous_kib() { awk '/^Anonymous:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+# CPU of process $1 over cpu_seconds, in hundredths of a percent of one core.
+cpu_sample() {
+    local t0 c0 t1 c1
+    t0=$(ticks "$1")
+    c0=$(date +%s%N)
+    sleep "$cpu_seconds"
+    t1=$(ticks "$1")
+    c1=$(date +%s%N)
+    awk -v t="$((t1 - t0))" -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" \
+        'BEGIN { printf "%d", 10000 * (t / hz) / (c / 1e9) }'
+}
+window_of() { xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
+has_colour() {  # window, colour, crop geometry
+    import -window "$1" png:- 2>/dev/null | convert - -depth 8 -crop "$3" txt:- | grep -qi "$2"
+}
+stop() {
+    kill -TERM "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# One round of the bare window: first frame, memory, idle CPU.
+measure_bare() {
+    fresh_home
+    local start pid
+    start=$(date +%s%N)
+    "$build/bin/bare_quick_window" >/dev/null 2>&1 &
+    pid=$!
+    wait_for 30 sh -c "xdotool search --onlyvisible --pid $pid --name '^Bare' >/dev/null 2>&1" ||
+        { echo "the bare window did not show" >&2; exit 1; }
+    echo "bare_frame $((($(date +%s%N) - start) / 1000000))" >>"$work/figures"
+    xdotool windowactivate "$other" 2>/dev/null || true
+    sleep "$quiet_seconds"
+    echo "bare_anon $(anonymous_kib "$pid")" >>"$work/figures"
+    echo "bare_cpu $(cpu_sample "$pid")" >>"$work/figures"
+    stop "$pid"
+}
+
+# One round of the softphone: the login screen, then logged in, then the tray.
+measure_softphone() {
+    fresh_home
+    local start pid window
+    start=$(date +%s%N)
+    "$program/zov_softphone" >"$work/softphone.out" 2>&1 &
+    pid=$!
+    wait_for 30 sh -c "xdotool search --onlyvisible --pid $pid --name '^ZOV Zivez\$' >/dev/null 2>&1" ||
+        { echo "no window; the program said:" >&2; cat "$work/softphone.out" >&2; exit 1; }
+    echo "login_frame $((($(date +%s%N) - start) / 1000000))" >>"$work/figures"
+    window=$(window_of "$pid" '^ZOV Zivez$')
+    xdotool windowactivate "$other" 2>/dev/null || true
+    sleep "$quiet_seconds"
+    echo "login_anon $(anonymous_kib "$pid")" >>"$work/figures"
+    echo "login_cpu $(cpu_sample "$pid")" >>"$work/figures"
+
+    # Logged in by typing, as a user does; the chip's green dot says online.
+    xdotool windowactivate --sync "$window" 2>/dev/null
     xdotool type --delay 40 1001
     xdotool key Tab
     xdotool type --delay 40 senha1001
     xdotool key Return
-    # The connection chip's green dot says the login went through.
-    online() { has_colour '#2E7D32' 165x56+150+0; }
-    wait_for 20 online || { echo "did not log in" >&2; exit 1; }
-else
-    wait_for 30 grep -qs ' frame$' "$log" || { echo "no first frame; the program said:" >&2; cat "$work/softphone.out" >&2; exit 1; }
-    frame_us=$(awk '$2 == "frame" { print $1; exit }' "$log")
-    module_us=$(awk '$2 == "started" { print $1; exit }' "$log")
-    wait_for 10 grep -q 'event registration {"state":"online"}' "$log" ||
-        { echo "did not register; the log says:" >&2; cat "$log" >&2; exit 1; }
-fi
+    wait_for 20 has_colour "$window" '#2E7D32' 165x56+148+0 || { echo "did not log in" >&2; exit 1; }
+    xdotool windowactivate "$other" 2>/dev/null || true
+    sleep "$quiet_seconds"
+    echo "online_anon $(anonymous_kib "$pid")" >>"$work/figures"
+    echo "online_cpu $(cpu_sample "$pid")" >>"$work/figures"
 
-# Idle from the first frame on: nothing is clicked and no call is made.
-sleep "$idle_rss_seconds"
-rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$phone/status")
-hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$phone/status")
+    xdotool windowminimize "$window"
+    wait_for 10 sh -c "! xdotool search --onlyvisible --pid $pid --name '^ZOV Zivez\$' >/dev/null 2>&1" ||
+        { echo "did not go to the tray" >&2; exit 1; }
+    sleep 5
+    echo "tray_cpu $(cpu_sample "$pid")" >>"$work/figures"
+    stop "$pid"
+}
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$phone/stat"; }
-hz=$(getconf CLK_TCK)
-ticks_before=$(ticks)
-clock_before=$(date +%s%N)
-sleep "$cpu_seconds"
-ticks_after=$(ticks)
-clock_after=$(date +%s%N)
-if [ "$module" = product ]; then
-    still_online=$(online && echo '"online" (green chip)' || echo 'not online')
-else
-    still_online=$(awk '$2 == "event" && $3 == "registration" { state = $4 } END { print state }' "$log")
-fi
+: >"$work/figures"
+for ((round = 1; round <= rounds; round++)); do
+    echo "round $round of $rounds" >&2
+    measure_bare
+    measure_softphone
+done
 
-awk -v start="$start_us" -v module="$module_us" -v frame="$frame_us" -v rss="$rss_kb" -v hwm="$hwm_kb" \
-    -v t0="$ticks_before" -v t1="$ticks_after" -v c0="$clock_before" -v c1="$clock_after" \
-    -v hz="$hz" -v idle="$idle_rss_seconds" -v cpu="$cpu_seconds" -v state="$still_online" 'BEGIN {
-    printf "start to first frame:            %.0f ms (UI module created at %.0f ms)\n",
-        (frame - start) / 1000, (module - start) / 1000
-    printf "RSS after %d s idle:             %.1f MiB (peak %.1f MiB)\n", idle, rss / 1024, hwm / 1024
-    printf "CPU over %d s idle, registered:  %.2f %% of one core (last registration event: %s)\n",
-        cpu, 100 * ((t1 - t0) / hz) / ((c1 - c0) / 1e9), state
+median() {
+    awk -v key="$1" '$1 == key { print $2 }' "$work/figures" | sort -n |
+        awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+bare_frame=$(median bare_frame)
+bare_anon=$(median bare_anon)
+awk -v bf="$bare_frame" -v lf="$(median login_frame)" -v ba="$bare_anon" \
+    -v la="$(median login_anon)" -v oa="$(median online_anon)" -v bc="$(median bare_cpu)" \
+    -v lc="$(median login_cpu)" -v oc="$(median online_cpu)" -v tc="$(median tray_cpu)" \
+    -v rounds="$rounds" -v quiet="$quiet_seconds" -v cpu="$cpu_seconds" 'BEGIN {
+    printf "medians of %d rounds; memory after %d s, CPU over %d s, another window active\n", rounds, quiet, cpu
+    printf "first frame      bare %6.0f ms   login screen %6.0f ms (%.2f x)\n", bf, lf, lf / bf
+    printf "anonymous memory bare %6.1f MiB  login screen %6.1f MiB (+%.1f)  logged in %6.1f MiB (+%.1f)\n",
+        ba / 1024, la / 1024, (la - ba) / 1024, oa / 1024, (oa - ba) / 1024
+    printf "idle CPU         bare %6.2f %%    login screen %6.2f %%   logged in %6.2f %%   tray %6.2f %%\n",
+        bc / 100, lc / 100, oc / 100, tc / 100
 }'
