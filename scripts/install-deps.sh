@@ -24,6 +24,8 @@ packages=(
   fonts-dejavu-core fonts-roboto fonts-roboto-unhinted fonts-material-design-icons-iconfont
   # the program as a process: a window manager, input and window control
   openbox xdotool wmctrl libx11-dev
+  # the desktop's URL opener, which the support chat test meets as a user has it
+  xdg-utils
 )
 
 missing=()
