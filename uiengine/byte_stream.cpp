@@ -15,6 +15,9 @@ constexpr std::uint8_t kFourByteSizeMarker = 255;
 }  // namespace
 
 void WipeBytes(ByteBuffer& bytes) {
+    if (bytes.capacity() == 0) {
+        return;  // no block, and data() may be null
+    }
     // Growing to the capacity never reallocates and makes the spare bytes part
     // of the value, so the zeroing below may touch them.
     bytes.resize(bytes.capacity());
