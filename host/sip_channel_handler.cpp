@@ -29,10 +29,18 @@ void Answer(MethodResult& result, const zov::platform::CredentialReply& reply) {
         case zov::platform::CredentialReply::Kind::Null:
             result.Success();
             break;
-        case zov::platform::CredentialReply::Kind::Credential:
-            result.Success(EncodableMap{{"username", reply.credential.username},
-                                        {"password", reply.credential.password}});
+        case zov::platform::CredentialReply::Kind::Credential: {
+            // Built entry by entry into room reserved up front, because a
+            // brace list and a growing map leave copies of the password behind
+            // in memory that is freed without being overwritten. The channel
+            // wipes the reply once it is sent.
+            EncodableMap map;
+            map.reserve(2);
+            map.Set("username", reply.credential.username);
+            map.Set("password", reply.credential.password);
+            result.Success(EncodableValue(std::move(map)));
             break;
+        }
         case zov::platform::CredentialReply::Kind::Error:
             result.Error(zov::platform::kCredentialErrorCode, reply.message);
             break;
@@ -95,9 +103,9 @@ bool HandleCredentialMethod(const MethodCall& call, MethodResult& result,
         return true;
     }
     if (call.method == method::kSaveCredentials) {
-        Answer(result, zov::platform::SaveCredentialsReply(StringArgument(call.arguments, "username"),
-                                                           StringArgument(call.arguments, "password"),
-                                                           vault));
+        Answer(result, zov::platform::SaveCredentialsReply(
+                           StringArgument(call.arguments, "username"),
+                           StringArgument(call.arguments, "password"), vault));
         return true;
     }
     if (call.method == method::kDeleteCredentials) {
@@ -128,7 +136,8 @@ void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
         if (status == 0) *context.lastRegistrationState = -1;
         AnswerEngineResult(*result, status);
     } else if (name == method::kCall) {
-        AnswerEngineResult(*result, zov_sip_call(StringArgument(call.arguments, "destination").c_str()));
+        AnswerEngineResult(*result,
+                           zov_sip_call(StringArgument(call.arguments, "destination").c_str()));
     } else if (name == method::kAnswer) {
         AnswerEngineResult(*result, zov_sip_answer());
     } else if (name == method::kHangup) {

@@ -27,6 +27,8 @@ packages=(
   # the Win32 host: cross compiler and resource compiler, GoogleTest's
   # sources to build with it, and Wine to run the result
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
+  # the desktop's URL opener, which the support chat test meets as a user has it
+  xdg-utils
 )
 
 missing=()

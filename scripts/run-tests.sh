@@ -7,8 +7,8 @@
 # A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the
 # engine, host channel and UI behaviour tests again (skip it with
 # ZOV_SKIP_SANITIZERS=1), the Win32 host is cross-built and tested under Wine
-# (scripts/test-windows.sh; skip it with ZOV_SKIP_WINDOWS=1), and the codec
-# decoder gets a brief fuzzing run.
+# (scripts/test-windows.sh; skip it with ZOV_SKIP_WINDOWS=1), and every
+# decoder of outside bytes gets a brief fuzzing run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,10 +66,11 @@ if [ "${ZOV_SKIP_WINDOWS:-0}" != 1 ]; then
     bash scripts/test-windows.sh || status=$?
 fi
 
-# A brief libFuzzer run of the channel codec's decoder (the long runs are by
-# hand: scripts/fuzz-codec.sh). Skip it with ZOV_SKIP_FUZZ=1.
+# A brief libFuzzer run of every decoder of outside bytes: the channel codec,
+# the history and contact files, the host's argument checks (the long runs
+# are by hand: scripts/fuzz.sh). Skip it with ZOV_SKIP_FUZZ=1.
 if [ "${ZOV_SKIP_FUZZ:-0}" != 1 ]; then
-    bash scripts/fuzz-codec.sh 100000 >/dev/null 2>fuzz.log || {
+    bash scripts/fuzz.sh 100000 >/dev/null 2>fuzz.log || {
         tail -40 fuzz.log >&2
         status=1
     }

@@ -10,7 +10,8 @@ struct PendingReply::State {
     std::uint64_t replyId = 0;
     bool sent = false;
 
-    void Send(ByteBuffer reply) {
+    void Send(ByteBuffer bytes) {
+        WipedBuffer reply(std::move(bytes));
         if (sent) {
             return;
         }
@@ -19,7 +20,7 @@ struct PendingReply::State {
             QMetaObject::invokeMethod(
                 target,
                 [target, id = replyId, reply = std::move(reply)] {
-                    target->CompleteReply(id, reply);
+                    target->CompleteReply(id, reply.bytes());
                 },
                 Qt::QueuedConnection);
         }
@@ -52,8 +53,9 @@ BinaryMessenger::~BinaryMessenger() {
     handlers_.clear();
 }
 
-void BinaryMessenger::Send(const std::string& channel, ByteBuffer message, ReplyHandler onReply) {
+void BinaryMessenger::Send(const std::string& channel, ByteBuffer bytes, ReplyHandler onReply) {
     Q_ASSERT(QThread::currentThread() == thread());
+    WipedBuffer message(std::move(bytes));
     BinaryMessenger* peer = peer_.data();
     if (closing_ || peer == nullptr) {
         return;
@@ -67,7 +69,7 @@ void BinaryMessenger::Send(const std::string& channel, ByteBuffer message, Reply
     QMetaObject::invokeMethod(
         peer,
         [peer, channel, message = std::move(message), reply = std::move(reply)] {
-            peer->Deliver(channel, message, reply);
+            peer->Deliver(channel, message.bytes(), reply);
         },
         Qt::QueuedConnection);
 }

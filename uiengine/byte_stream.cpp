@@ -1,5 +1,8 @@
 #include "byte_stream.h"
 
+#include <string.h>
+
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -11,7 +14,37 @@ constexpr std::uint8_t kFourByteSizeMarker = 255;
 
 }  // namespace
 
+void WipeBytes(ByteBuffer& bytes) {
+    if (bytes.capacity() == 0) {
+        return;  // no block, and data() may be null
+    }
+    // Growing to the capacity never reallocates and makes the spare bytes part
+    // of the value, so the zeroing below may touch them.
+    bytes.resize(bytes.capacity());
+    explicit_bzero(bytes.data(), bytes.size());
+    bytes.clear();
+}
+
+void WipeText(std::string& text) {
+    text.resize(text.capacity());
+    explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+void ByteWriter::Reserve(std::size_t more) {
+    const std::size_t needed = buffer_.size() + more;
+    if (needed <= buffer_.capacity()) {
+        return;
+    }
+    ByteBuffer larger;
+    larger.reserve(std::max(needed, 2 * buffer_.capacity()));
+    larger.assign(buffer_.begin(), buffer_.end());
+    WipeBytes(buffer_);
+    buffer_.swap(larger);
+}
+
 void ByteWriter::WriteBytes(std::string_view bytes) {
+    Reserve(bytes.size());
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "decode_result.h"
@@ -14,6 +15,30 @@ namespace uiengine {
 using ByteBuffer = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
+// Zero every byte the container owns, its spare capacity included, and leave
+// it empty. Messages may carry a password, and the heap hands freed blocks
+// out again with their old contents.
+void WipeBytes(ByteBuffer& bytes);
+void WipeText(std::string& text);
+
+// A buffer that is wiped when it goes away, for bytes in flight between the
+// two sides.
+class WipedBuffer {
+public:
+    WipedBuffer() = default;
+    explicit WipedBuffer(ByteBuffer bytes) : bytes_(std::move(bytes)) {}
+    WipedBuffer(const WipedBuffer& other) = default;
+    WipedBuffer(WipedBuffer&& other) noexcept = default;
+    WipedBuffer& operator=(const WipedBuffer&) = delete;
+    WipedBuffer& operator=(WipedBuffer&&) = delete;
+    ~WipedBuffer() { WipeBytes(bytes_); }
+
+    const ByteBuffer& bytes() const { return bytes_; }
+
+private:
+    ByteBuffer bytes_;
+};
+
 // Appends little-endian fields to a buffer. Offsets are counted from the start
 // of the buffer, which is the start of the message, because doubles are
 // aligned relative to it.
@@ -21,7 +46,10 @@ class ByteWriter {
 public:
     explicit ByteWriter(ByteBuffer& buffer) : buffer_(buffer) {}
 
-    void WriteByte(std::uint8_t value) { buffer_.push_back(value); }
+    void WriteByte(std::uint8_t value) {
+        Reserve(1);
+        buffer_.push_back(value);
+    }
     void WriteBytes(std::string_view bytes);
     void WriteInt32(std::int32_t value);
     void WriteInt64(std::int64_t value);
@@ -32,6 +60,8 @@ public:
 
 private:
     void WriteLittleEndian(std::uint64_t value, std::size_t byteCount);
+    // Makes room for `more` bytes; an outgrown block is wiped before release.
+    void Reserve(std::size_t more);
 
     ByteBuffer& buffer_;
 };

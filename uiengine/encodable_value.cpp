@@ -1,5 +1,7 @@
 #include "encodable_value.h"
 
+#include "byte_stream.h"
+
 #include <unordered_map>
 
 namespace uiengine {
@@ -59,5 +61,22 @@ bool operator==(const EncodableMap& left, const EncodableMap& right) {
 EncodableMap::const_iterator EncodableMap::begin() const { return entries_.begin(); }
 
 EncodableMap::const_iterator EncodableMap::end() const { return entries_.end(); }
+
+void EncodableMap::WipeTexts() {
+    for (Entry& entry : entries_) {
+        WipeText(entry.first);
+        entry.second.WipeTexts();
+    }
+}
+
+void EncodableValue::WipeTexts() {
+    if (auto* text = std::get_if<std::string>(&value_)) {
+        WipeText(*text);
+    } else if (auto* list = std::get_if<EncodableList>(&value_)) {
+        for (EncodableValue& element : *list) element.WipeTexts();
+    } else if (auto* map = std::get_if<EncodableMap>(&value_)) {
+        map->WipeTexts();
+    }
+}
 
 }  // namespace uiengine

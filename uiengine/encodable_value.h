@@ -43,6 +43,8 @@ public:
     const_iterator begin() const;
     const_iterator end() const;
     void reserve(std::size_t count);
+    // Overwrites every text byte, keys included; see EncodableValue::WipeTexts.
+    void WipeTexts();
 
     // Maps are equal when they hold the same entries in the same order, as
     // their encoded bytes are.
@@ -84,6 +86,12 @@ public:
     T* GetIf() {
         return std::get_if<T>(&value_);
     }
+
+    // Overwrites every text byte this value owns with zeros before the memory
+    // goes back to the heap: messages carry the saved login's password, and a
+    // freed block keeps what was last written into it. The value keeps its
+    // shape; its texts, keys included, end up empty.
+    void WipeTexts();
 
     friend bool operator==(const EncodableValue&, const EncodableValue&) = default;
 

@@ -23,19 +23,22 @@ void MethodChannel::SetMethodCallHandler(MethodCallHandler handler) {
         messenger_->SetMessageHandler(name_, nullptr);
         return;
     }
-    messenger_->SetMessageHandler(name_, [handler = std::move(handler)](const ByteBuffer& message,
-                                                                        PendingReply reply) {
-        DecodeResult<MethodCall> call = DecodeMethodCall(message);
-        if (!call) {
-            // No handler can understand bytes that are not a method call, so
-            // the caller hears what it hears from a channel without one.
-            reply.Send({});
-            return;
-        }
-        handler(call.value(), std::make_unique<MethodResult>([reply](const MethodReply& answer) {
-                    reply.Send(EncodeReply(answer));
-                }));
-    });
+    messenger_->SetMessageHandler(
+        name_, [handler = std::move(handler)](const ByteBuffer& message, PendingReply reply) {
+            DecodeResult<MethodCall> decoded = DecodeMethodCall(message);
+            if (!decoded) {
+                // No handler can understand bytes that are not a method call, so
+                // the caller hears what it hears from a channel without one.
+                reply.Send({});
+                return;
+            }
+            MethodCall call = std::move(decoded).value();
+            handler(call, std::make_unique<MethodResult>([reply](const MethodReply& answer) {
+                        reply.Send(EncodeReply(answer));
+                    }));
+            // The arguments may hold a password ("register", "saveCredentials").
+            call.arguments.WipeTexts();
+        });
 }
 
 void MethodChannel::InvokeMethod(const std::string& method, EncodableValue arguments,
@@ -43,17 +46,23 @@ void MethodChannel::InvokeMethod(const std::string& method, EncodableValue argum
     if (!messenger_) {
         return;
     }
-    ByteBuffer message = EncodeMethodCall(MethodCall{method, std::move(arguments)});
+    MethodCall call{method, std::move(arguments)};
+    ByteBuffer message = EncodeMethodCall(call);
+    call.arguments.WipeTexts();
     if (!onReply) {
         messenger_->Send(name_, std::move(message));
         return;
     }
     messenger_->Send(name_, std::move(message),
                      [onReply = std::move(onReply)](const ByteBuffer& bytes) {
-                         DecodeResult<MethodReply> reply = DecodeReply(bytes);
+                         DecodeResult<MethodReply> decoded = DecodeReply(bytes);
                          // An answer that cannot be read is no answer: the caller
                          // treats it like a channel nobody serves.
-                         onReply(reply ? reply.value() : MethodReply::NotImplemented());
+                         MethodReply reply =
+                             decoded ? std::move(decoded).value() : MethodReply::NotImplemented();
+                         onReply(reply);
+                         // It may hold the saved password ("readCredentials").
+                         reply.value.WipeTexts();
                      });
 }
 

@@ -17,14 +17,15 @@ void MethodResult::Error(std::string code, std::optional<std::string> message,
 
 void MethodResult::NotImplemented() { Answer(MethodReply::NotImplemented()); }
 
-void MethodResult::Answer(const MethodReply& reply) {
-    if (answered_) {
-        return;
+void MethodResult::Answer(MethodReply reply) {
+    if (!answered_) {
+        answered_ = true;
+        if (sink_) {
+            sink_(reply);
+        }
     }
-    answered_ = true;
-    if (sink_) {
-        sink_(reply);
-    }
+    // A reply may carry the saved password ("readCredentials").
+    reply.value.WipeTexts();
 }
 
 }  // namespace uiengine

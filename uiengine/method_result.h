@@ -31,7 +31,7 @@ public:
     bool answered() const { return answered_; }
 
 private:
-    void Answer(const MethodReply& reply);
+    void Answer(MethodReply reply);
 
     Sink sink_;
     bool answered_ = false;

@@ -5,6 +5,7 @@
 #include "store_pool.h"
 
 #include <QPromise>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -12,35 +13,31 @@ namespace zov {
 
 CallHistory::CallHistory(const QString& extension)
     : file_(joinPath(defaultDirectory(), encodedFileStem(extension) + QStringLiteral(".jsonl"))),
-      pendingWrite_(QtFuture::makeReadyFuture()),
-      tail_(QtFuture::makeReadyFuture()) {}
+      pendingWrite_(QtFuture::makeReadyFuture()) {}
 
 QString CallHistory::defaultDirectory() { return storeFolder(QStringLiteral("history")); }
 
 QFuture<CallHistoryResult> CallHistory::load() const {
-    auto loaded = std::make_shared<QPromise<CallHistoryResult>>();
-    loaded->start();
-    tail_ = tail_.then(storeThreadPool(), [file = file_, loaded] {
-        loaded->addResult(readCallHistory(file));
-        loaded->finish();
-    });
-    return loaded->future();
+    return queue_.enqueue<QList<CallRecord>>([file = file_] { return readCallHistory(file); });
 }
 
 QFuture<CallHistoryResult> CallHistory::add(const CallRecord& record) {
     auto appended = std::make_shared<QPromise<void>>();
-    auto loaded = std::make_shared<QPromise<CallHistoryResult>>();
     appended->start();
-    loaded->start();
     pendingWrite_ = appended->future();
-    tail_ = tail_.then(storeThreadPool(), [file = file_, record, appended, loaded] {
-        const StoreResult<void> stored = appendCallRecord(file, record);
-        // Finished whatever the outcome, so a failed append holds up nothing.
-        appended->finish();
-        loaded->addResult(stored.ok() ? readCallHistory(file) : CallHistoryResult(stored.error()));
-        loaded->finish();
-    });
-    return loaded->future();
+    storeWriteQueued();
+    return queue_.enqueue<QList<CallRecord>>(
+        [file = file_, record, appended]() -> CallHistoryResult {
+            // Finished whatever the outcome, a throw included, so a failed append
+            // holds up nothing.
+            const auto finish = qScopeGuard([&appended] {
+                appended->finish();
+                storeWriteEnded();
+            });
+            if (auto stored = appendCallRecord(file, record); !stored.ok()) return stored.error();
+            appended->finish();
+            return readCallHistory(file);
+        });
 }
 
 }  // namespace zov

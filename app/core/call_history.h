@@ -2,6 +2,7 @@
 
 #include "call_record.h"
 #include "store_result.h"
+#include "store_task.h"
 
 #include <QFuture>
 #include <QList>
@@ -41,10 +42,8 @@ public:
 private:
     QString file_;
     QFuture<void> pendingWrite_;
-    // Every operation of this object runs as one continuation of the one
-    // before. Qt 6.4 keeps a single continuation per future, so the futures
-    // handed out are separate promises on which nothing of ours is attached.
-    mutable QFuture<void> tail_;
+    // Every operation of this object runs after the one before.
+    mutable StoreQueue queue_;
 };
 
 }  // namespace zov

@@ -25,6 +25,10 @@ void forEachLine(QByteArrayView text, Visit visit) {
 }
 
 std::optional<CallRecord> parseLine(QByteArrayView line) {
+    // Checked per line: a line cut inside a multi-byte character by a crash
+    // or a full disk is a broken line like any other, and must not make the
+    // records around it unreadable.
+    if (!line.isValidUtf8()) return std::nullopt;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
@@ -48,21 +52,21 @@ StoreResult<void> appendCallRecord(const QString& file, const CallRecord& record
     return handle.close();
 }
 
-StoreResult<QList<CallRecord>> readCallHistory(const QString& file) {
-    auto read = readWholeFile(file);
-    if (!read.ok()) return read.error();
+QList<CallRecord> parseCallHistory(QByteArrayView text) {
     QList<CallRecord> records;
-    if (!read.value().has_value()) return records;
-    const QByteArray& text = *read.value();
-    if (!text.isValidUtf8()) {
-        return StoreError{QStringLiteral("%1 is not valid UTF-8").arg(file)};
-    }
     forEachLine(text, [&records](QByteArrayView line) {
         if (auto record = parseLine(line)) records.append(std::move(*record));
     });
     std::stable_sort(records.begin(), records.end(),
                      [](const auto& a, const auto& b) { return a.startedAt > b.startedAt; });
     return records;
+}
+
+StoreResult<QList<CallRecord>> readCallHistory(const QString& file) {
+    auto read = readWholeFile(file);
+    if (!read.ok()) return read.error();
+    if (!read.value().has_value()) return QList<CallRecord>();
+    return parseCallHistory(*read.value());
 }
 
 }  // namespace zov

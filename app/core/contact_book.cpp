@@ -2,8 +2,10 @@
 
 #include "store_paths.h"
 #include "store_pool.h"
+#include "store_task.h"
 #include "store_texts.h"
 
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -16,7 +18,9 @@ ContactBook::ContactBook(const QString& extension)
 QString ContactBook::defaultDirectory() { return storeFolder(QStringLiteral("contacts")); }
 
 QFuture<ContactsResult> ContactBook::load() const {
-    return QtConcurrent::run(storeThreadPool(), [file = file_] { return readContacts(file); });
+    return QtConcurrent::run(storeThreadPool(), [file = file_] {
+        return runContained<QList<Contact>>([&file] { return readContacts(file); });
+    });
 }
 
 QFuture<ContactsResult> ContactBook::save(const std::optional<QString>& id, const QString& name,
@@ -51,8 +55,10 @@ QFuture<ContactsResult> ContactBook::remove(const QString& id) const {
 }
 
 QFuture<ContactsResult> ContactBook::update(ContactChange change) const {
+    storeWriteQueued();
     return QtConcurrent::run(storeThreadPool(), [file = file_, change = std::move(change)] {
-        return updateContacts(file, change);
+        const auto ended = qScopeGuard(storeWriteEnded);
+        return runContained<QList<Contact>>([&] { return updateContacts(file, change); });
     });
 }
 

@@ -44,9 +44,12 @@ StoreResult<void> writeAndReplace(const QString& file, const QList<Contact>& con
 StoreResult<QList<Contact>> readContacts(const QString& file) {
     auto read = readWholeFile(file);
     if (!read.ok()) return read.error();
+    if (!read.value().has_value()) return QList<Contact>();
+    return parseContacts(*read.value(), file);
+}
+
+StoreResult<QList<Contact>> parseContacts(const QByteArray& text, const QString& file) {
     QList<Contact> contacts;
-    if (!read.value().has_value()) return contacts;
-    const QByteArray& text = *read.value();
     if (!text.isValidUtf8()) return malformed(file, QStringLiteral("not valid UTF-8"));
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);

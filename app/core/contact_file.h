@@ -18,6 +18,9 @@ namespace zov {
 // malformed content fails the whole read.
 StoreResult<QList<Contact>> readContacts(const QString& file);
 
+// The contacts of a contact file's bytes; `file` names it in the failure.
+StoreResult<QList<Contact>> parseContacts(const QByteArray& text, const QString& file);
+
 // Edits the list in place, or refuses with the error to pass on.
 using ContactChange = std::function<std::optional<StoreError>(QList<Contact>&)>;
 

@@ -22,6 +22,48 @@ StoreError errnoFailure(const char* operation, const QString& path) {
         QStringLiteral("%1 %2: %3").arg(QLatin1String(operation), path, qt_error_string(code))};
 }
 
+bool ownedSafely(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+StoreError unsafeFolder(const QByteArray& level) {
+    return StoreError{QStringLiteral("unsafe folder %1: another user owns it or may change it")
+                          .arg(QFile::decodeName(level))};
+}
+
+// A folder the stores use must be one that no other user can change. In a
+// shared temporary folder anyone may create "ZOV Zivez" first, or plant a
+// link under that name, and then read or replace this user's history and
+// contacts. So every level of the path, and every link on the way, must
+// belong to this user or to root, and no level may be writable by everyone
+// unless it is sticky (as /tmp is), where others may add names but cannot
+// replace ours. Levels that do not exist yet are nobody's.
+StoreResult<void> checkFolderIsSafe(const QByteArray& native) {
+    for (qsizetype end = 1; end <= native.size(); ++end) {
+        if (end < native.size() && native.at(end) != '/') continue;
+        const QByteArray level = native.left(end);
+        struct stat info {};
+        if (::lstat(level.constData(), &info) == -1) {
+            if (errno == ENOENT) return {};
+            return errnoFailure("check folder", QFile::decodeName(level));
+        }
+        if (!ownedSafely(info.st_uid)) return unsafeFolder(level);
+        if (S_ISLNK(info.st_mode) && ::stat(level.constData(), &info) == -1) {
+            if (errno == ENOENT) return {};
+            return errnoFailure("check folder", QFile::decodeName(level));
+        }
+        if (!ownedSafely(info.st_uid)) return unsafeFolder(level);
+        if ((info.st_mode & S_IWOTH) != 0 && (info.st_mode & S_ISVTX) == 0) {
+            return unsafeFolder(level);
+        }
+    }
+    return {};
+}
+
+QByteArray parentFolder(const QByteArray& native) {
+    const qsizetype slash = native.lastIndexOf('/');
+    if (slash == -1) return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : native.left(slash);
+}
+
 }  // namespace
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
@@ -95,6 +137,7 @@ StoreResult<void> FileHandle::close() {
 
 StoreResult<void> createFolder(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
+    if (auto safe = checkFolderIsSafe(native); !safe.ok()) return safe;
     struct stat info {};
     if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)) return {};
     // Each missing level, parents first; levels that exist keep their mode.
@@ -110,12 +153,15 @@ StoreResult<void> createFolder(const QString& path) {
         errno = ENOTDIR;
         return errnoFailure("create folder", path);
     }
-    return {};
+    // Again, for a level someone else made between the check and mkdir.
+    return checkFolderIsSafe(native);
 }
 
 StoreResult<FileHandle> openForWriting(const QString& path, OpenMode mode) {
-    const int flags =
-        O_WRONLY | O_CREAT | O_CLOEXEC | (mode == OpenMode::Append ? O_APPEND : O_TRUNC);
+    // O_NOFOLLOW: a link planted under the file's name must not send the
+    // write, or the truncation, to a file elsewhere.
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW |
+                      (mode == OpenMode::Append ? O_APPEND : O_TRUNC);
     int fd;
     do {
         fd = ::open(QFile::encodeName(path).constData(), flags, kUserOnlyFile);
@@ -129,9 +175,13 @@ StoreResult<FileHandle> openForWriting(const QString& path, OpenMode mode) {
 }
 
 StoreResult<std::optional<QByteArray>> readWholeFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    // Contacts read from a folder someone else controls could send calls to
+    // numbers of that person's choosing.
+    if (auto safe = checkFolderIsSafe(parentFolder(native)); !safe.ok()) return safe.error();
     int fd;
     do {
-        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     } while (fd == -1 && errno == EINTR);
     if (fd == -1) {
         if (errno == ENOENT) return std::optional<QByteArray>();
@@ -153,6 +203,7 @@ StoreResult<std::optional<QByteArray>> readWholeFile(const QString& path) {
 }
 
 StoreResult<void> replaceFile(const QString& from, const QString& to) {
+    // rename replaces a link found under `to` itself and never follows it.
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == -1) {
         return errnoFailure("rename", from);
     }

@@ -38,11 +38,14 @@ private:
 };
 
 // Creates the folder and any missing parents, readable by the user only.
+// Fails when any level of the path belongs to another user (root aside) or
+// is writable by everyone without being sticky; the reads check the same.
 StoreResult<void> createFolder(const QString& path);
 
 enum class OpenMode { Append, Truncate };
 // Opens for writing, creating a missing file; the file ends up readable and
-// writable by the user only.
+// writable by the user only. Neither this nor the read follows a symbolic
+// link in place of the file.
 StoreResult<FileHandle> openForWriting(const QString& path, OpenMode mode);
 
 // The whole file, or nothing when it does not exist.

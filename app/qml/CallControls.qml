@@ -18,6 +18,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.bottomMargin: 10
         text: panel.dialer.stateLine
+        textFormat: Text.PlainText
         font.pixelSize: 18
         font.weight: Font.Medium
         horizontalAlignment: Text.AlignHCenter

@@ -129,6 +129,7 @@ Item {
                             Label {
                                 width: parent.width
                                 text: row.modelData.name
+                                textFormat: Text.PlainText
                                 font.pixelSize: 15
                                 font.weight: Font.Medium
                                 elide: Text.ElideRight
@@ -137,6 +138,7 @@ Item {
                             Label {
                                 width: parent.width
                                 text: row.modelData.number
+                                textFormat: Text.PlainText
                                 font.pixelSize: 12
                                 color: "#5F6B7A"
                                 elide: Text.ElideRight
@@ -150,8 +152,11 @@ Item {
                                 glyph: IconGlyphs.moreVert
                                 color: menuButton.enabled ? "#3A4B5C" : "#B8C2CE"
                             }
-                            ToolTip.visible: hovered
-                            ToolTip.text: "Opções de " + row.modelData.name
+                            PlainToolTip {
+                                objectName: "contactMenuTip"
+                                visible: menuButton.hovered
+                                text: "Opções de " + row.modelData.name
+                            }
                             Accessible.name: "Opções de " + row.modelData.name
                             onClicked: menu.open()
 
@@ -198,6 +203,7 @@ Item {
         Label {
             width: parent.width
             text: confirmation.contact ? confirmation.contact.name : ""
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
         }
 

@@ -81,6 +81,7 @@ Item {
                         objectName: "peer"
                         width: Math.min(implicitWidth, parent.width - status.implicitWidth - parent.spacing)
                         text: row.modelData.peer
+                        textFormat: Text.PlainText
                         font.pixelSize: 15
                         font.bold: true
                         elide: Text.ElideRight

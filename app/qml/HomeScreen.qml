@@ -45,6 +45,7 @@ Item {
                     objectName: "extensionLabel"
                     Layout.fillWidth: true
                     text: "Ramal " + home.extension
+                    textFormat: Text.PlainText
                     font.pixelSize: 13
                     elide: Text.ElideRight
                     maximumLineCount: 1

@@ -19,6 +19,7 @@ Rectangle {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         text: parent.text
+        textFormat: Text.PlainText
         color: "white"
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -52,13 +52,17 @@ Item {
             id: nameLabel
             Layout.fillWidth: true
             text: block.deviceName !== "" ? block.deviceName : "Dispositivo não identificado"
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: "#5F6B7A"
             elide: Text.ElideRight
             maximumLineCount: 1
             HoverHandler { id: nameHover }
-            ToolTip.visible: nameHover.hovered && block.deviceName !== ""
-            ToolTip.text: text
+            PlainToolTip {
+                objectName: block.microphone ? "microphoneNameTip" : "speakerNameTip"
+                visible: nameHover.hovered && block.deviceName !== ""
+                text: nameLabel.text
+            }
         }
         Slider {
             id: slider

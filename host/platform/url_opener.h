@@ -6,8 +6,8 @@
 
 namespace zov::platform {
 
-// Needs a QGuiApplication. False when the address is not a valid URL or the
-// desktop reports that nothing could open it.
+// False when the address is not a valid URL, when the desktop knows no
+// application for its scheme, or when that application cannot be started.
 bool OpenUrl(const std::string& url);
 
 }  // namespace zov::platform

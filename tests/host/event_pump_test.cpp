@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "engine_state.h"
 #include "kamailio_server.h"
 #include "sip_peer.h"
@@ -183,6 +184,59 @@ TEST_F(EventPumpTest, IncomingCallAlertsOnceWithTheCallersNumber) {
     const EncodableMap record = *Named("callRecord")[0].argument.GetIf<EncodableMap>();
     EXPECT_EQ(*record.Find("incoming"), EncodableValue(true));
     EXPECT_EQ(*record.Find("answered"), EncodableValue(false));
+}
+
+// A caller from the telephone network may send any text as its user part;
+// the UI gets it exactly as sent (and must show it as plain text), while the
+// balloon's own text is built only from dial characters.
+TEST_F(EventPumpTest, ACallersUserPartReachesTheUiLiterally) {
+    StartRegistered();
+    const std::string work = zovtest::detail::MakeTempDir("zov-sipp-markup");
+    std::string error;
+    const pid_t caller = zovtest::detail::SpawnChild(
+        {"/usr/bin/sipp",
+         std::string(zovtest::kProviderHost) + ":" + std::to_string(zovtest::kProviderPort),
+         "-sf",
+         std::string(ZOV_FIXTURES_DIR) + "/sipp/uac_markup_caller.xml",
+         "-s",
+         zovtest::kExt1001.user,
+         "-i",
+         "127.0.0.1",
+         "-p",
+         "5070",
+         "-bind_local",
+         "-mi",
+         "127.0.0.1",
+         "-mp",
+         "15070",
+         "-ci",
+         "127.0.0.1",
+         "-cp",
+         "25070",
+         "-m",
+         "1",
+         "-nostdin",
+         "-timeout",
+         "30",
+         "-timeout_error"},
+        "/dev/null", work + "/sipp.err", &error);
+    ASSERT_GT(caller, 0) << error;
+
+    const std::string markup = "<font size=7>1002</font>";
+    const Event* incoming = TickUntil("callState", "incoming");
+    ASSERT_TRUE(incoming);
+    EXPECT_EQ(incoming->argument,
+              EncodableValue(EncodableMap{{"state", "incoming"}, {"peer", markup}}));
+    EXPECT_EQ(alerts_, (std::vector<std::string>{markup}));
+    ASSERT_EQ(zov_sip_hangup(), 0);
+    ASSERT_TRUE(TickUntil("callRecord"));
+    const EncodableMap record = *Named("callRecord")[0].argument.GetIf<EncodableMap>();
+    EXPECT_EQ(*record.Find("peer"), EncodableValue(markup));
+
+    std::string how;
+    EXPECT_TRUE(WaitUntil([&] { return zovtest::detail::ChildExited(caller, &how); })) << how;
+    EXPECT_EQ(how, "exited with status 0") << zovtest::detail::TailOfFile(work + "/sipp.err", 2000);
+    zovtest::detail::RemoveTree(work);
 }
 
 TEST_F(EventPumpTest, BusyCalleeGivesOneFailureAfterTheStateInTheSameTick) {

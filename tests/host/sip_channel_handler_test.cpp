@@ -30,7 +30,8 @@ public:
         *found = *stored;
         return zov::platform::VaultStatus::Ok;
     }
-    zov::platform::VaultStatus Write(const std::string& user, const std::string& password) override {
+    zov::platform::VaultStatus Write(const std::string& user,
+                                     const std::string& password) override {
         stored = zov::platform::StoredCredential{user, password};
         return zov::platform::VaultStatus::Ok;
     }
@@ -92,8 +93,8 @@ protected:
 };
 
 TEST_F(SipChannelHandlerTest, NamesAreMatchedExactly) {
-    for (const char* name : {"Initialize", "initialize ", "CALL", "audiosettings", "readcredentials",
-                             "", "unknown", "hold\n"}) {
+    for (const char* name : {"Initialize", "initialize ", "CALL", "audiosettings",
+                             "readcredentials", "", "unknown", "hold\n"}) {
         EXPECT_EQ(Call(name), MethodReply::NotImplemented()) << '"' << name << '"';
     }
 }
@@ -105,12 +106,22 @@ TEST_F(SipChannelHandlerTest, EngineMethodsFailWithTheSipErrorWhileStopped) {
         const char* method;
         EncodableValue argument;
     } cases[] = {
-        {"register", EncodableMap{{"server", "127.0.0.1:5060"}, {"username", "1001"},
-                                  {"password", "senha1001"}, {"transport", "udp"}}},
-        {"connectExtension", {}}, {"disconnectExtension", {}}, {"call", destination},
-        {"answer", callId},       {"hangup", callId},          {"hold", {}},
-        {"resume", {}},           {"consult", destination},    {"completeTransfer", {}},
-        {"cancelTransfer", {}},   {"microphoneGain", 0.0},     {"speakerGain", 0.0},
+        {"register", EncodableMap{{"server", "127.0.0.1:5060"},
+                                  {"username", "1001"},
+                                  {"password", "senha1001"},
+                                  {"transport", "udp"}}},
+        {"connectExtension", {}},
+        {"disconnectExtension", {}},
+        {"call", destination},
+        {"answer", callId},
+        {"hangup", callId},
+        {"hold", {}},
+        {"resume", {}},
+        {"consult", destination},
+        {"completeTransfer", {}},
+        {"cancelTransfer", {}},
+        {"microphoneGain", 0.0},
+        {"speakerGain", 0.0},
     };
     for (const auto& c : cases) EXPECT_EQ(Call(c.method, c.argument), SipError()) << c.method;
 }
@@ -211,6 +222,101 @@ TEST_F(SipChannelHandlerTest, CredentialMethodsGoToTheVault) {
               MethodReply::Success(EncodableMap{{"username", "1001"}, {"password", "sênha"}}));
     EXPECT_EQ(Call("deleteCredentials"), MethodReply::Success());
     EXPECT_EQ(Call("deleteCredentials"), MethodReply::Success());
+}
+
+// Every method with every kind of argument it does not expect, on a started
+// engine without an account: the reply is the documented one, and the
+// handler neither crashes nor stays silent (Call checks one answer).
+TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocumented) {
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    const MethodReply settings = Call("audioSettings");
+    ASSERT_EQ(settings.kind, MethodReply::Kind::kSuccess);
+    const MethodReply sizeError =
+        MethodReply::Error("credentials", "Credencial fora do tamanho aceito pelo Windows.");
+    const struct {
+        const char* method;
+        MethodReply expected;
+        bool takesDouble = false;
+    } methods[] = {
+        {"initialize", MethodReply::Success()},
+        {"register", SipError()},
+        {"connectExtension", SipError()},
+        {"disconnectExtension", SipError()},
+        {"call", SipError()},
+        {"answer", SipError()},
+        {"hangup", SipError()},
+        {"hold", SipError()},
+        {"resume", SipError()},
+        {"consult", SipError()},
+        {"completeTransfer", SipError()},
+        {"cancelTransfer", SipError()},
+        {"audioSettings", settings},
+        {"microphoneGain", SipError(), true},
+        {"speakerGain", SipError(), true},
+        {"openSupport", MethodReply::Success()},
+        {"readCredentials", MethodReply::Success()},
+        {"saveCredentials", sizeError},
+        {"deleteCredentials", MethodReply::Success()},
+    };
+    // Every key any method reads, each holding a kind it does not take.
+    const EncodableValue wrongKinds = EncodableMap{
+        {"username", int32_t{1001}},    {"password", true},
+        {"destination", int64_t{1002}}, {"callId", 0.5},
+        {"server", EncodableValue()},   {"transport", uiengine::EncodableList{}},
+    };
+    const struct {
+        const char* kind;
+        EncodableValue argument;
+    } arguments[] = {
+        {"null", EncodableValue()},
+        {"bool", true},
+        {"int32", int32_t{6}},
+        {"int64", int64_t{6}},
+        {"double", 6.0},
+        {"text", "1001"},
+        {"list", uiengine::EncodableList{EncodableValue("1001"), EncodableValue("senha")}},
+        {"map of wrong kinds", wrongKinds},
+        {"map without the keys", EncodableMap{}},
+    };
+    for (const auto& m : methods) {
+        for (const auto& a : arguments) {
+            if (m.takesDouble && a.argument.kind() == EncodableValue::Kind::kDouble) continue;
+            lastRegistration_ = 2;
+            EXPECT_EQ(Call(m.method, a.argument), m.expected) << m.method << " with " << a.kind;
+            if (std::string_view(m.method) == "register") {
+                EXPECT_EQ(lastRegistration_, -1) << "register with " << a.kind;
+            }
+        }
+    }
+    EXPECT_EQ(openedUrls_.size(), std::size(arguments));
+    EXPECT_FALSE(vault_.stored.has_value());
+    EXPECT_EQ(SettingsText(), "") << "no level was stored";
+
+    // Keys beyond the ones read change nothing.
+    const struct {
+        const char* method;
+        EncodableMap argument;
+    } extras[] = {
+        {"call", {{"destination", "1002"}}},
+        {"consult", {{"destination", "1003"}}},
+        {"answer", {{"callId", ""}}},
+        {"hangup", {{"callId", ""}}},
+        {"saveCredentials", {{"username", "1001"}, {"password", "senha1001"}}},
+        // Last, because it gives the engine an account.
+        {"register",
+         {{"server", "127.0.0.1:5060"},
+          {"username", "1001"},
+          {"password", "senha1001"},
+          {"transport", "udp"}}},
+    };
+    for (const auto& e : extras) {
+        const MethodReply plain = Call(e.method, e.argument);
+        EncodableMap extended = e.argument;
+        extended.Set("extra", EncodableMap{{"username", "9999"}});
+        extended.Set("destination ", "9999");
+        EXPECT_EQ(Call(e.method, extended), plain) << e.method;
+    }
+    EXPECT_EQ(vault_.stored->password, "senha1001");
 }
 
 TEST(StringArgumentTest, OnlyTextUnderTheKeyOfAMapCounts) {

@@ -144,15 +144,19 @@ TEST_F(CallHistoryTest, AnAppendAfterABrokenLineStartsOnALineOfItsOwn) {
     EXPECT_EQ(peers(added), (QStringList{"after", "before"}));
 }
 
-TEST_F(CallHistoryTest, InvalidUtf8FailsTheLoadAndTheAddThatEndsInIt) {
-    writeHistory("\n" + lineOf(1, QStringLiteral("a")) + "\n\xff\xfe\n");
+TEST_F(CallHistoryTest, ALineCutInsideACharacterIsSkippedAndTheRestStaysReadable) {
+    // "Zé" cut after the first byte of "é", as a crash or a full disk leaves
+    // it, then a stray byte that is never valid UTF-8 on a line of its own.
+    const QByteArray whole = lineOf(2, QStringLiteral("Zé"));
+    const QByteArray cut = whole.left(whole.indexOf("\xc3\xa9") + 1);
+    ASSERT_TRUE(cut.endsWith('\xc3'));
+    writeHistory("\n" + lineOf(1, QStringLiteral("before")) + "\n\n" + cut + "\n\xff\n" +
+                 lineOf(3, QStringLiteral("áfter")) + "\n");
 
-    const CallHistoryResult loaded = await(history_.load());
-    EXPECT_FALSE(loaded.ok());
-    const CallHistoryResult added = await(history_.add(at(2, QStringLiteral("b"))));
-    EXPECT_FALSE(added.ok());
-    EXPECT_TRUE(readBytes(history_.file()).endsWith("\n" + lineOf(2, QStringLiteral("b")) + "\n"))
-        << "the append itself succeeded";
+    EXPECT_EQ(peers(await(history_.load())), (QStringList{"áfter", "before"}));
+    const CallHistoryResult added = await(history_.add(at(4, QStringLiteral("new"))));
+    ASSERT_TRUE(added.ok()) << added.error().message.toStdString();
+    EXPECT_EQ(peers(added), (QStringList{"new", "áfter", "before"}));
 }
 
 TEST_F(CallHistoryTest, AFailedAppendDoesNotHoldUpTheNextOne) {

@@ -3,10 +3,12 @@
 #include "store_test_support.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zov {
 namespace {
@@ -107,6 +109,99 @@ TEST(StoreLocationTest, FilesAndCreatedFoldersAreTheUsersOnly) {
     for (const QString& file : {history.file(), book.file(), book.file() + ".lock"}) {
         EXPECT_EQ(test::mode(file), 0600u) << file.toStdString();
     }
+}
+
+// With no data folder, the stores fall back to the shared temporary folder,
+// where another user may have been first. Run as root, the test can plant as
+// that other user (uid 65534, "nobody"); otherwise those cases are skipped.
+class PlantedFallbackTest : public ::testing::Test {
+protected:
+    static constexpr uid_t kOtherUser = 65534;
+
+    void SetUp() override {
+        ASSERT_TRUE(temporary_.isValid());
+        ASSERT_TRUE(victim_.isValid());
+        base_ = temporary_.filePath(QStringLiteral("ZOV Zivez"));
+    }
+
+    static bool canPlantAsAnotherUser() { return ::geteuid() == 0; }
+
+    // Every store operation fails, and nothing reaches the victim's folder.
+    void expectRefused(const char* what) {
+        CallHistory history(QStringLiteral("1001"));
+        ContactBook book(QStringLiteral("1001"));
+        ASSERT_TRUE(history.file().startsWith(base_)) << "the fallback is in use";
+        EXPECT_FALSE(await(history.add(record_)).ok()) << what;
+        EXPECT_FALSE(await(history.load()).ok()) << what;
+        EXPECT_FALSE(await(book.save(std::nullopt, "Ana", "1")).ok()) << what;
+        EXPECT_FALSE(await(book.load()).ok()) << what;
+        EXPECT_EQ(
+            QDir(victim_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList())
+            << what;
+    }
+
+    QTemporaryDir temporary_;
+    QTemporaryDir victim_;
+    QString base_;
+    const ScopedEnv tmp_{"TMPDIR", QFile::encodeName(temporary_.path())};
+    const ScopedEnv localAppData_{"LOCALAPPDATA", QByteArray()};
+    const ScopedEnv xdg_{"XDG_DATA_HOME", kUnset};
+    const ScopedEnv home_{"HOME", kUnset};
+    const CallRecord record_{QStringLiteral("p"), true, true, QDateTime::currentDateTime(),
+                             std::chrono::seconds(1)};
+};
+
+TEST_F(PlantedFallbackTest, AFolderOnlyThisUserOwnsIsCreatedAndUsed) {
+    CallHistory history(QStringLiteral("1001"));
+    ASSERT_TRUE(await(history.add(record_)).ok());
+    EXPECT_EQ(test::mode(base_), 0700u);
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(base_).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+}
+
+TEST_F(PlantedFallbackTest, AFolderEveryoneMayChangeIsRefused) {
+    ASSERT_TRUE(QDir().mkpath(base_ + "/history"));
+    ASSERT_EQ(::chmod(QFile::encodeName(base_).constData(), 0777), 0);
+    expectRefused("world-writable folder");
+}
+
+TEST_F(PlantedFallbackTest, AFolderAnotherUserOwnsIsRefused) {
+    if (!canPlantAsAnotherUser()) GTEST_SKIP() << "needs root to plant as another user";
+    ASSERT_TRUE(QDir().mkpath(base_));
+    ASSERT_EQ(::chown(QFile::encodeName(base_).constData(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(base_).constData(), 0700), 0);
+    expectRefused("folder of another user");
+}
+
+TEST_F(PlantedFallbackTest, ALinkAnotherUserPlantedIsRefused) {
+    if (!canPlantAsAnotherUser()) GTEST_SKIP() << "needs root to plant as another user";
+    const QByteArray link = QFile::encodeName(base_);
+    ASSERT_EQ(::symlink(QFile::encodeName(victim_.path()).constData(), link.constData()), 0);
+    ASSERT_EQ(::lchown(link.constData(), kOtherUser, kOtherUser), 0);
+    expectRefused("link of another user");
+}
+
+TEST_F(PlantedFallbackTest, LinksInPlaceOfTheFilesAreNeverFollowed) {
+    CallHistory history(QStringLiteral("1001"));
+    ContactBook book(QStringLiteral("1001"));
+    ASSERT_TRUE(QDir().mkpath(CallHistory::defaultDirectory()));
+    ASSERT_TRUE(QDir().mkpath(ContactBook::defaultDirectory()));
+    const QString target = victim_.filePath(QStringLiteral("target"));
+    test::writeBytes(target, "victim's own");
+    for (const QString& name : {history.file(), book.file() + ".new"}) {
+        ASSERT_TRUE(QFile::link(target, name)) << name.toStdString();
+    }
+    EXPECT_FALSE(await(history.add(record_)).ok());
+    EXPECT_FALSE(await(history.load()).ok());
+    EXPECT_FALSE(await(book.save(std::nullopt, "Ana", "1")).ok());
+    EXPECT_EQ(test::readBytes(target), "victim's own");
+
+    ASSERT_TRUE(QFile::remove(book.file() + ".new"));
+    ASSERT_TRUE(QFile::link(target, book.file()));
+    EXPECT_FALSE(await(book.load()).ok());
+    EXPECT_EQ(test::readBytes(target), "victim's own");
 }
 
 }  // namespace

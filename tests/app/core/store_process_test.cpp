@@ -1,9 +1,12 @@
 #include "call_history.h"
 #include "contact_book.h"
+#include "store_paths.h"
+#include "store_pool.h"
 #include "store_test_support.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -105,6 +108,36 @@ TEST_F(StoreProcessTest, TwoProcessesChangingContactsLoseNoChange) {
             EXPECT_TRUE(names.contains(QStringLiteral("%1-%2").arg(tag).arg(i)));
         }
     }
+}
+
+TEST_F(StoreProcessTest, ExitWaitsBoundedlyForWritesHeldUpByAnotherProcess) {
+    // The extension's files, locked by this process while the child exits.
+    const QString extension = QStringLiteral("7321");
+    const CallHistory history(extension);
+    const ContactBook book(extension);
+    ASSERT_TRUE(QDir().mkpath(CallHistory::defaultDirectory()));
+    ASSERT_TRUE(QDir().mkpath(ContactBook::defaultDirectory()));
+    const test::HeldLock historyLock(history.file());
+    const test::HeldLock contactsLock(book.file() + QStringLiteral(".lock"));
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                test::childArguments(QStringLiteral("exit-with-writes-pending"), {extension}));
+    ASSERT_TRUE(child.waitForStarted());
+    const bool exited =
+        child.waitForFinished(int(std::chrono::milliseconds(kStoreExitWait).count()) + 15'000);
+    if (!exited) child.kill();
+    ASSERT_TRUE(exited) << "the child hung at exit";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+
+    const QString report = QString::fromUtf8(child.readAllStandardError());
+    EXPECT_TRUE(report.contains(QStringLiteral("2 alteração(ões)"))) << report.toStdString();
+    for (const QString& personal :
+         {extension, encodedFileStem(extension), QStringLiteral("pending"), root_.path()}) {
+        EXPECT_FALSE(report.contains(personal)) << report.toStdString();
+    }
+    EXPECT_EQ(test::readBytes(history.file()), QByteArray()) << "nothing was written";
 }
 
 }  // namespace

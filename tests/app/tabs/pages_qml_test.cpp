@@ -6,10 +6,12 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <memory>
 
+#include "call_history.h"
 #include "contact_book.h"
 #include "contact_book_handle.h"
 #include "engine_messenger.h"
@@ -216,6 +218,133 @@ TEST_F(PagesQmlTest, HistoryPageListsALoadedCall) {
     ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
     EXPECT_FALSE(find("historySpinner")->isVisible());
     EXPECT_EQ(list->property("count"), 1);
+}
+
+// Text from outside: a caller's user part, a history line, a contact, a sound
+// device's name. Drawn as markup it would restyle the screen, break the
+// ellipsis and fetch the image (from a loopback port that discards it).
+const QString kMarkup =
+    QStringLiteral("<font size=7>Zé</font><img src=\"http://127.0.0.1:9/x.png\">");
+
+bool isA(const QMetaObject* meta, const char* className) {
+    for (; meta != nullptr; meta = meta->superClass()) {
+        if (qstrcmp(meta->className(), className) == 0) return true;
+    }
+    return false;
+}
+
+// How many text items in the tree (popups included, while open) hold
+// `literal`; those that would draw it as markup are added to `rich`.
+// A non-visual object (a popup) declared inside some item of the tree.
+QObject* findObjectIn(QQuickItem* item, const QString& name) {
+    if (QObject* found = item->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return found;
+    for (QQuickItem* child : item->childItems()) {
+        if (QObject* found = findObjectIn(child, name)) return found;
+    }
+    return nullptr;
+}
+
+int countShowing(QQuickItem* item, const QString& literal, QStringList& rich) {
+    int shown = 0;
+    const QMetaObject* meta = item->metaObject();
+    if (isA(meta, "QQuickText") || isA(meta, "QQuickTextEdit")) {
+        const QString text = item->property("text").toString();
+        if (text.contains(literal)) {
+            ++shown;
+            // Text.AutoText decides by Qt::mightBeRichText.
+            const int format = item->property("textFormat").toInt();
+            const bool plain =
+                format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text));
+            if (!plain) rich << QStringLiteral("%1 %2").arg(meta->className(), text);
+        }
+    }
+    for (QQuickItem* child : item->childItems()) shown += countShowing(child, literal, rich);
+    return shown;
+}
+
+TEST_F(PagesQmlTest, OutsideTextsAreShownAsTheirLiteralCharacters) {
+    // Waits until at least `count` items show the text, then expects every
+    // one of them to draw it literally.
+    const auto expectShownLiterally = [&](const QString& literal, int count, const char* where) {
+        QStringList rich;
+        const bool seen = waitUntil([&] {
+            rich.clear();
+            return countShowing(window_->contentItem(), literal, rich) >= count;
+        });
+        EXPECT_TRUE(seen) << where << ": not shown";
+        EXPECT_EQ(rich, QStringList()) << where;
+    };
+    const auto openPopup = [&](QObject* popup) {
+        ASSERT_NE(popup, nullptr);
+        QMetaObject::invokeMethod(popup, "open");
+        ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+    };
+
+    // The caller of an incoming call, as the host's pump reports it.
+    ASSERT_NE(open("Dialer"), nullptr);
+    // The gateway takes the host's events once it has asked for the engine.
+    const auto started = test::await(gateway().initialize());
+    ASSERT_TRUE(started && started->ok());
+    ASSERT_EQ(
+        host_->sendEvent("callState", uiengine::EncodableMap{{"state", "incoming"},
+                                                             {"peer", kMarkup.toStdString()}}),
+        uiengine::MethodReply::Success());
+    expectShownLiterally(kMarkup, 1, "call panel");
+
+    // A history line.
+    CallHistory history(QStringLiteral("1001"));
+    ASSERT_TRUE(
+        test::await(history.add(CallRecord{kMarkup, true, true, QDateTime::currentDateTime(),
+                                           std::chrono::seconds(3)}))
+            ->ok());
+    QObject home;
+    auto* load = new HistoryLoad(history.load(), &home);
+    ASSERT_NE(open("History", {{"history", QVariant::fromValue(load)}}), nullptr);
+    expectShownLiterally(kMarkup, 1, "history");
+
+    // A contact whose name and number hold markup, the tip of its menu and
+    // the question before deleting it.
+    ContactBook book(QStringLiteral("1001"));
+    const QString number = QStringLiteral("<b>1002</b>");
+    ASSERT_TRUE(QDir().mkpath(ContactBook::defaultDirectory()));
+    QFile file(book.file());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([{"id":"x","name":")" + kMarkup.toUtf8().replace('"', "\\\"") +
+               R"(","number":")" + number.toUtf8() + R"("}])");
+    file.close();
+    ContactBookHandle handle(QStringLiteral("1001"), &home);
+    QQuickItem* page = open("ContactsPage", {{"contactBook", QVariant::fromValue(&handle)}});
+    ASSERT_NE(page, nullptr);
+    expectShownLiterally(kMarkup, 1, "contact name");
+    expectShownLiterally(number, 1, "contact number");
+    openPopup(findObjectIn(page, QStringLiteral("contactMenuTip")));
+    expectShownLiterally("Opções de " + kMarkup, 1, "menu tip");
+    QQuickItem* row = find("contactRow");
+    ASSERT_NE(row, nullptr);
+    QObject* question = page->findChild<QObject*>(QStringLiteral("deleteDialog"));
+    QMetaObject::invokeMethod(page, "remove", Q_ARG(QVariant, row->property("modelData")));
+    ASSERT_TRUE(waitUntil([&] { return question->property("opened").toBool(); }));
+    expectShownLiterally(kMarkup, 3, "name, tip and delete question");
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); }));
+
+    // Device names as the sound system gives them.
+    const QString speaker = QStringLiteral("<i>Alto-falante</i> & <u>HDMI</u>");
+    host_->answerWith(uiengine::MethodReply::Success(uiengine::EncodableMap{
+        {"microphone", kMarkup.toStdString()},
+        {"speaker", speaker.toStdString()},
+        {"microphoneGain", 0.0},
+        {"speakerGain", 0.0},
+        {"version", "0.2.7+9 (build 9)"},
+    }));
+    page = open("Settings");
+    ASSERT_NE(page, nullptr);
+    expectShownLiterally(kMarkup, 1, "microphone");
+    expectShownLiterally(speaker, 1, "speaker");
+    openPopup(findObjectIn(page, QStringLiteral("microphoneNameTip")));
+    openPopup(findObjectIn(page, QStringLiteral("speakerNameTip")));
+    expectShownLiterally(kMarkup, 2, "microphone and its tip");
+    expectShownLiterally(speaker, 2, "speaker and its tip");
 }
 
 }  // namespace

@@ -1,75 +1,99 @@
-// OpenUrl through Qt's desktop services, on the offscreen platform, where
-// nothing but a registered URL handler can open an address.
+// OpenUrl in a desktop set up as a user's is: the real xdg-open installed, and
+// one application registered for "https" and "zovtest" through a desktop file
+// and mimeapps.list, which records every address it is started with. Nothing
+// is registered for any other scheme.
 #include "url_opener.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
-#include <QDesktopServices>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QUrl>
-
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "build_settings.h"
+#include "scratch_folder.h"
 
 namespace zov::platform {
 namespace {
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    std::vector<std::string> opened;
+namespace fs = std::filesystem;
 
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
-};
+fs::path gRecord;
 
-class UrlOpenerTest : public testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* scheme : {"https", "zovtest"}) {
-            QDesktopServices::setUrlHandler(scheme, &recorder_, "Open");
-        }
-    }
-    void TearDown() override {
-        for (const char* scheme : {"https", "zovtest"}) QDesktopServices::unsetUrlHandler(scheme);
-    }
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
 
-    UrlRecorder recorder_;
-};
+// Sets the XDG variables before anything reads them; returns the record file.
+fs::path RegisterRecordingApplication(const fs::path& root) {
+    const fs::path record = root / "opened.txt";
+    const fs::path opener = root / "bin" / "record-address";
+    WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.string() + "'\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    WriteFile(root / "data" / "applications" / "zov-test-opener.desktop",
+              "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + opener.string() +
+                  " %u\nMimeType=x-scheme-handler/https;x-scheme-handler/zovtest;\n");
+    WriteFile(root / "config" / "mimeapps.list",
+              "[Default Applications]\nx-scheme-handler/https=zov-test-opener.desktop\n"
+              "x-scheme-handler/zovtest=zov-test-opener.desktop\n");
+    fs::create_directories(root / "empty");
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (root / "empty").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (root / "empty").c_str(), 1);
+    unsetenv("BROWSER");
+    unsetenv("XDG_CURRENT_DESKTOP");
+    return record;
+}
 
-TEST_F(UrlOpenerTest, HandsTheExactAddressToTheDesktop) {
-    const std::vector<std::string> addresses = {
+std::vector<std::string> RecordedLines() {
+    std::vector<std::string> lines;
+    std::ifstream in(gRecord);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(UrlOpenerTest, HandsTheExactAddressToTheRegisteredApplication) {
+    const std::set<std::string> addresses = {
         zov::kSupportChatUrl,
         "zovtest:chat?text=Ol%C3%A1%20mundo&n=1",
     };
-    for (const std::string& address : addresses) {
-        EXPECT_TRUE(OpenUrl(address)) << address;
+    for (const std::string& address : addresses) EXPECT_TRUE(OpenUrl(address)) << address;
+    // The application runs on its own; each start adds its line when it does.
+    const QDeadlineTimer deadline(20'000);
+    while (RecordedLines().size() < addresses.size() && !deadline.hasExpired()) {
+        QThread::msleep(20);
     }
-    EXPECT_EQ(recorder_.opened, addresses);
+    const std::vector<std::string> lines = RecordedLines();
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), addresses);
 }
 
-TEST_F(UrlOpenerTest, ReportsFailureWhenNothingOpensTheAddress) {
+TEST(UrlOpenerTest, ReportsFailureWhenNoApplicationHandlesTheScheme) {
     EXPECT_FALSE(OpenUrl("zovnobody:chat"));
 }
 
-TEST_F(UrlOpenerTest, RefusesTextThatIsNoAddress) {
+TEST(UrlOpenerTest, RefusesTextThatIsNoAddress) {
     for (const char* text : {"", "zovtest://bad host/", "https://exa%zzmple.com/"}) {
         EXPECT_FALSE(OpenUrl(text)) << text;
     }
-    EXPECT_TRUE(recorder_.opened.empty());
 }
 
 }  // namespace
 }  // namespace zov::platform
 
 int main(int argc, char** argv) {
-    // Offscreen opens nothing by itself, so no browser is ever started here.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ScratchFolder root;
+    zov::platform::gRecord = zov::platform::RegisterRecordingApplication(root.Path());
+    // The program runs with a GUI application on a desktop's display, where
+    // Qt's own desktop services would also reach xdg-open.
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
-
-#include "url_opener_test.moc"

@@ -1,0 +1,88 @@
+// Feeds arbitrary bytes, decoded as a method call, to the host's channel
+// handler with the SIP engine stopped: every method's argument checks meet
+// every kind and shape of value. Beyond the sanitizers' checks, each call is
+// answered exactly once before the handler returns, and an error reply is
+// always one of the documented codes with its fixed message.
+//
+// "initialize" is left out: it starts the SIP engine, which is no argument
+// check, and the engine's own tests cover it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "channel_contract.h"
+#include "credential_messages.h"
+#include "credential_vault.h"
+#include "ini_settings_store.h"
+#include "method_codec.h"
+#include "method_result.h"
+#include "sip_channel_handler.h"
+
+namespace {
+
+class MemoryVault : public zov::platform::CredentialVault {
+public:
+    zov::platform::VaultStatus Read(zov::platform::StoredCredential* found) override {
+        if (!stored) return zov::platform::VaultStatus::NotFound;
+        *found = *stored;
+        return zov::platform::VaultStatus::Ok;
+    }
+    zov::platform::VaultStatus Write(const std::string& user,
+                                     const std::string& password) override {
+        stored = zov::platform::StoredCredential{user, password};
+        return zov::platform::VaultStatus::Ok;
+    }
+    zov::platform::VaultStatus Delete() override {
+        const bool had = stored.has_value();
+        stored.reset();
+        return had ? zov::platform::VaultStatus::Ok : zov::platform::VaultStatus::NotFound;
+    }
+    std::optional<zov::platform::StoredCredential> stored;
+};
+
+struct Host {
+    Host() {
+        context.lastRegistrationState = &lastRegistration;
+        context.audioLevels = &levels;
+        context.credentials = &vault;
+        context.openUrl = [](const std::string&) { return false; };
+        context.defaultEndpoint = [](bool) -> std::optional<std::string> { return "padrão"; };
+    }
+
+    int32_t lastRegistration = 0;
+    // Never written: the engine is stopped, so it refuses every level first.
+    zov::platform::IniSettingsStore levels{std::filesystem::path("/nonexistent/zov/Audio.ini")};
+    MemoryVault vault;
+    host::SipHandlerContext context;
+};
+
+bool Documented(const uiengine::MethodReply& reply) {
+    if (reply.kind != uiengine::MethodReply::Kind::kError) return true;
+    if (!reply.errorDetails.IsNull() || !reply.errorMessage) return false;
+    const std::string& code = reply.errorCode;
+    return code == host::error::kSipCode || code == host::error::kSupportCode ||
+           code == host::error::kAudioCode || code == zov::platform::kCredentialErrorCode;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Host host;
+    uiengine::DecodeResult<uiengine::MethodCall> call =
+        uiengine::DecodeMethodCall(uiengine::ByteView(data, size));
+    if (!call || call.value().method == host::method::kInitialize) return 0;
+    int answers = 0;
+    bool documented = true;
+    host::HandleSipCall(
+        host.context, call.value(),
+        std::make_unique<uiengine::MethodResult>([&](const uiengine::MethodReply& reply) {
+            ++answers;
+            documented = documented && Documented(reply);
+        }));
+    if (answers != 1 || !documented) std::abort();
+    return 0;
+}
