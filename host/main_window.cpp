@@ -6,6 +6,7 @@
 
 #include "app_icon.h"
 #include "channel_contract.h"
+#include "finished_call.h"
 #include "incoming_call_text.h"
 #include "url_opener.h"
 #include "zov_sip.h"
@@ -42,7 +43,12 @@ MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
     eventTimer_.setInterval(kEventTimerIntervalMs);
     eventTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&eventTimer_, &QTimer::timeout, [this] {
-        if (channel_) PumpEvents();
+        if (!channel_) return;
+        PumpEvents();
+        // With the engine stopped (the login screen) nothing can change until
+        // the next channel call, so the window stops waking fifty times a
+        // second for nothing; the tick above has reported where things stand.
+        if (!engine_running()) eventTimer_.stop();
     });
     trayWatch_.setInterval(kTrayWatchIntervalMs);
     QObject::connect(&trayWatch_, &QTimer::timeout, [this] { WatchTrayHost(); });
@@ -65,6 +71,8 @@ bool MainWindow::AfterCreate() {
     channel_->SetMethodCallHandler(
         [this](const uiengine::MethodCall& call, std::unique_ptr<uiengine::MethodResult> result) {
             HandleSipCall(handlerContext_, call, std::move(result));
+            // A call may have started the engine or asked for a report.
+            if (!eventTimer_.isActive()) eventTimer_.start();
         });
     eventTimer_.start();
     AttachContent(viewController_->view());

@@ -70,3 +70,5 @@ std::vector<FinishedCall> take_finished_calls() {
     taken.swap(g_engine.finished_calls);
     return taken;
 }
+
+bool engine_running() { return g_engine.core != nullptr; }

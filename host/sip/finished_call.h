@@ -16,3 +16,8 @@ struct FinishedCall {
 // Hands over every record queued since the last take, oldest first, and
 // leaves the engine's queue empty. Not part of the exported interface.
 std::vector<FinishedCall> take_finished_calls();
+
+// True while the engine is started. With it stopped nothing changes on its
+// own: only a channel call can start it or ask for a report again, which lets
+// the host rest its timer meanwhile. Not part of the exported interface.
+bool engine_running();
