@@ -119,7 +119,11 @@ cpu_sample() {
 }
 window_of() { xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
 has_colour() {  # window, colour, crop geometry
-    import -window "$1" png:- 2>/dev/null | convert - -depth 8 -crop "$3" txt:- | grep -qi "$2"
+    # grep -c reads to the end: grep -q would stop early and, under pipefail,
+    # fail the pipeline through the writers' broken pipe.
+    local found
+    found=$(import -window "$1" png:- 2>/dev/null | convert - -depth 8 -crop "$3" txt:- | grep -ci "$2") || true
+    [ "${found:-0}" -gt 0 ]
 }
 stop() {
     kill -TERM "$1" 2>/dev/null || true
@@ -165,15 +169,23 @@ measure_softphone() {
     xdotool key Tab
     xdotool type --delay 40 senha1001
     xdotool key Return
-    wait_for 20 has_colour "$window" '#2E7D32' 165x56+148+0 || { echo "did not log in" >&2; exit 1; }
+    wait_for 20 has_colour "$window" "#2E7D32" 165x56+148+0 || {
+        import -window "$window" "${TMPDIR:-/tmp}/zov-measure-login.png" 2>/dev/null || true
+        echo "did not log in (what it showed: ${TMPDIR:-/tmp}/zov-measure-login.png)" >&2
+        exit 1
+    }
     xdotool windowactivate "$other" 2>/dev/null || true
     sleep "$quiet_seconds"
     echo "online_anon $(anonymous_kib "$pid")" >>"$work/figures"
     echo "online_cpu $(cpu_sample "$pid")" >>"$work/figures"
 
     xdotool windowminimize "$window"
-    wait_for 10 sh -c "! xdotool search --onlyvisible --pid $pid --name '^ZOV Zivez\$' >/dev/null 2>&1" ||
-        { echo "did not go to the tray" >&2; exit 1; }
+    wait_for 10 sh -c "xwininfo -id $window | grep -q IsUnMapped" || {
+        echo "did not go to the tray; the program said:" >&2
+        cat "$work/softphone.out" >&2
+        xprop -id "$window" WM_STATE _NET_WM_STATE >&2 || true
+        exit 1
+    }
     sleep 5
     echo "tray_cpu $(cpu_sample "$pid")" >>"$work/figures"
     stop "$pid"
