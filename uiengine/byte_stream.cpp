@@ -12,6 +12,17 @@ namespace {
 constexpr std::uint8_t kTwoByteSizeMarker = 254;
 constexpr std::uint8_t kFourByteSizeMarker = 255;
 
+// Zeroes memory in a way the compiler may not drop as a dead store, on every
+// platform the UI engine is built for.
+void ZeroBytes(void* memory, std::size_t size) {
+#if defined(_WIN32)
+    volatile auto* bytes = static_cast<volatile unsigned char*>(memory);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = 0;
+#else
+    explicit_bzero(memory, size);
+#endif
+}
+
 }  // namespace
 
 void WipeBytes(ByteBuffer& bytes) {
@@ -21,13 +32,13 @@ void WipeBytes(ByteBuffer& bytes) {
     // Growing to the capacity never reallocates and makes the spare bytes part
     // of the value, so the zeroing below may touch them.
     bytes.resize(bytes.capacity());
-    explicit_bzero(bytes.data(), bytes.size());
+    ZeroBytes(bytes.data(), bytes.size());
     bytes.clear();
 }
 
 void WipeText(std::string& text) {
     text.resize(text.capacity());
-    explicit_bzero(text.data(), text.size());
+    ZeroBytes(text.data(), text.size());
     text.clear();
 }
 
