@@ -50,7 +50,8 @@ kill_loop() {  # history|contacts
   for ((i = 0; i < kills; i++)); do
     local out=$data/out
     : >"$out"
-    child "$mode" 1001 "k$i" >"$out" &
+    # Started directly, not through child(), so that $! is the writer itself.
+    "$writer" --store-child "$mode" 1001 "k$i" >"$out" &
     local pid=$!
     # Let it store a few, then kill it at a random moment of its work.
     wait_for_growth "$out" $((RANDOM % 3)) || fail "$kind writer $i stored nothing"
@@ -74,9 +75,9 @@ kill_loop() {  # history|contacts
 
 concurrent_history() {
   rm -rf "$data/ZOV Zivez"
-  child history-append 1001 a 1000 &
+  "$writer" --store-child history-append 1001 a 1000 &
   local a=$!
-  child history-append 1001 b 1000 &
+  "$writer" --store-child history-append 1001 b 1000 &
   local b=$!
   wait "$a" || fail "appender a failed"
   wait "$b" || fail "appender b failed"
@@ -91,9 +92,9 @@ concurrent_history() {
 
 concurrent_contacts() {
   rm -rf "$data/ZOV Zivez"
-  child contacts-save 1001 a 1000 &
+  "$writer" --store-child contacts-save 1001 a 1000 &
   local a=$!
-  child contacts-save 1001 b 1000 &
+  "$writer" --store-child contacts-save 1001 b 1000 &
   local b=$!
   wait "$a" || fail "changer a failed"
   wait "$b" || fail "changer b failed"
