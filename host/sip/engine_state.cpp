@@ -49,7 +49,8 @@ bool call_has_ended(const LinphoneCall* call) {
 int engine_call_limit() { return g_engine.transfer_origin != nullptr ? 2 : 1; }
 
 void apply_call_limit() {
-    if (g_engine.core != nullptr) linphone_core_set_max_calls(g_engine.core, engine_call_limit() + 1);
+    if (g_engine.core != nullptr)
+        linphone_core_set_max_calls(g_engine.core, engine_call_limit() + 1);
 }
 
 LinphoneCall* current_call() {

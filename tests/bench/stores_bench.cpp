@@ -37,12 +37,25 @@ QString HistoryOf(const QTemporaryDir& folder, int records) {
     return path;
 }
 
+QString BookOf(const QTemporaryDir& folder) {
+    const QString file = folder.filePath(QStringLiteral("1001.json"));
+    (void)zov::updateContacts(file, [](QList<zov::Contact>& contacts) {
+        for (int i = 0; i < kContacts; ++i) {
+            contacts.append({QString::number(i), QStringLiteral("Contato %1").arg(i),
+                             QString::number(11000000 + i)});
+        }
+        return std::optional<zov::StoreError>();
+    });
+    return file;
+}
+
 void HistoryLoad(benchmark::State& state) {
     QTemporaryDir folder;
     const QString file = HistoryOf(folder, kHistoryRecords);
     for (auto _ : state) {
         auto result = zov::readCallHistory(file);
-        if (!result.ok() || result.value().size() != kHistoryRecords) state.SkipWithError("load failed");
+        if (!result.ok() || result.value().size() != kHistoryRecords)
+            state.SkipWithError("load failed");
         benchmark::DoNotOptimize(result);
     }
 }
@@ -60,14 +73,7 @@ BENCHMARK(HistoryAppend)->Unit(benchmark::kMillisecond);
 
 void ContactChange(benchmark::State& state) {
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("1001.json"));
-    (void)zov::updateContacts(file, [](QList<zov::Contact>& contacts) {
-        for (int i = 0; i < kContacts; ++i) {
-            contacts.append({QString::number(i), QStringLiteral("Contato %1").arg(i),
-                             QString::number(11000000 + i)});
-        }
-        return std::optional<zov::StoreError>();
-    });
+    const QString file = BookOf(folder);
     int i = 0;
     for (auto _ : state) {
         const QString id = QString::number(++i % kContacts);
@@ -77,21 +83,15 @@ void ContactChange(benchmark::State& state) {
             }
             return std::optional<zov::StoreError>();
         });
-        if (!result.ok() || result.value().size() != kContacts) state.SkipWithError("change failed");
+        if (!result.ok() || result.value().size() != kContacts)
+            state.SkipWithError("change failed");
     }
 }
 BENCHMARK(ContactChange)->Unit(benchmark::kMillisecond);
 
 void ContactLoad(benchmark::State& state) {
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("1001.json"));
-    (void)zov::updateContacts(file, [](QList<zov::Contact>& contacts) {
-        for (int i = 0; i < kContacts; ++i) {
-            contacts.append({QString::number(i), QStringLiteral("Contato %1").arg(i),
-                             QString::number(11000000 + i)});
-        }
-        return std::optional<zov::StoreError>();
-    });
+    const QString file = BookOf(folder);
     for (auto _ : state) {
         auto result = zov::readContacts(file);
         if (!result.ok() || result.value().size() != kContacts) state.SkipWithError("load failed");
