@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "command_line.h"
+#include "local_time_zone.h"
 #include "main_window.h"
 #include "single_instance.h"
 
@@ -25,6 +26,7 @@ constexpr char kUiAssetsFolder[] = "app/assets";
 }  // namespace
 
 int main(int argc, char** argv) {
+    zov::platform::PinLocalTimeZone();
     std::vector<std::string> arguments = host::CommandLineArgumentsUtf8(argc, argv);
     const bool hiddenStart = host::IsHiddenStart(arguments);
 

@@ -13,6 +13,7 @@
 #include "call_record.h"
 #include "contact.h"
 #include "contact_file.h"
+#include "local_time_zone.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ BENCHMARK(ContactLoad)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the softphone's own start does, so the figures are the program's.
+    zov::platform::PinLocalTimeZone();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
