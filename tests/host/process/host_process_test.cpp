@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,17 @@ bool HoldsFor(std::chrono::milliseconds period, Cond cond) {
 
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Whether the process has liblinphone in memory: the program loads the SIP
+// engine only when the UI module first asks it for something.
+bool LoadedTheEngine(const Softphone& phone) {
+    std::ifstream maps("/proc/" + std::to_string(phone.pid()) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("liblinphone") != std::string::npos) return true;
+    }
+    return false;
 }
 
 std::string FirstLogText(const Softphone& phone) {
@@ -146,6 +158,7 @@ TEST_F(SoftphoneProcessTest, PlainStartShowsTheWindowAndClosingItExitsZero) {
     EXPECT_EQ(session_->FindTrayIcon(phone.pid()), std::nullopt);
     EXPECT_TRUE(Logged(phone, "frame"));
     EXPECT_EQ(FirstLogText(phone), "started []");
+    EXPECT_FALSE(LoadedTheEngine(phone)) << "nothing asked for the engine yet";
 
     ASSERT_TRUE(session_->Close(*window));
     EXPECT_EQ(phone.WaitForExit(kExitDeadline), kExitedZero) << phone.Output();
@@ -195,6 +208,7 @@ TEST_F(SoftphoneProcessTest, FirstEventIsOfflineAndARefusedRegisterStillGetsAReg
     EXPECT_EQ(channel[0], kOfflineEvent);
     EXPECT_EQ(channel[1], "reply register error sip");
     EXPECT_EQ(channel[2], kOfflineEvent);
+    EXPECT_TRUE(LoadedTheEngine(phone)) << "the first engine call loads it";
 }
 
 TEST_F(SoftphoneProcessTest, MissingUiModuleExitsOne) {

@@ -1,0 +1,59 @@
+// Every function of the engine's interface in one list, for the code that
+// handles them all alike: the table the loadable engine hands out and the
+// program's forwarding functions (engine_loader.cpp).
+//
+// X(result, name, parameters, arguments, stopped): `stopped` is what the
+// function answers while no engine is started, which is also its answer when
+// the engine could not be loaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "finished_call.h"
+#include "zov_sip.h"
+
+// What the event pump reads on every tick. Before the user logs in these must
+// not load the engine, so they answer the stopped engine's values themselves.
+#define ZOV_SIP_POLLS(X)                                          \
+    X(int32_t, zov_sip_registration_state, (void), (), 0)         \
+    X(int32_t, zov_sip_call_state, (void), (), -1)                \
+    X(const char*, zov_sip_call_peer, (void), (), "")             \
+    X(int32_t, zov_sip_take_call_error, (void), (), -1)           \
+    X(int32_t, zov_sip_transfer_phase, (void), (), 0)             \
+    X(std::vector<FinishedCall>, take_finished_calls, (), (), {}) \
+    X(bool, engine_running, (), (), false)
+
+// Everything else: the first of these to be called loads the engine.
+#define ZOV_SIP_ACTIONS(X)                                                      \
+    X(int32_t, zov_sip_start, (void), (), -1)                                   \
+    X(int32_t, zov_sip_register, (const char* extension, const char* password), \
+      (extension, password), -1)                                                \
+    X(int32_t, zov_sip_set_registration_enabled, (bool enabled), (enabled), -1) \
+    X(int32_t, zov_sip_call, (const char* destination), (destination), -1)      \
+    X(int32_t, zov_sip_answer, (void), (), -1)                                  \
+    X(int32_t, zov_sip_hangup, (void), (), -1)                                  \
+    X(int32_t, zov_sip_hold, (bool hold), (hold), -1)                           \
+    X(int32_t, zov_sip_consult, (const char* destination), (destination), -1)   \
+    X(int32_t, zov_sip_complete_transfer, (void), (), -1)                       \
+    X(int32_t, zov_sip_cancel_transfer, (void), (), -1)                         \
+    X(const char*, zov_sip_audio_device, (bool input), (input), "")             \
+    X(double, zov_sip_audio_gain, (bool microphone), (microphone), 0.0)         \
+    X(int32_t, zov_sip_set_audio_gain, (bool microphone, double gain), (microphone, gain), -1)
+
+// zov_sip_stop and zov_sip_iterate return nothing and do nothing while no
+// engine is loaded; they are listed by hand in the table and the loader.
+
+#define ZOV_SIP_TABLE_ENTRY(result, name, parameters, arguments, stopped) result(*name) parameters;
+
+// The engine's functions as the loadable engine hands them out.
+struct EngineTable {
+    ZOV_SIP_POLLS(ZOV_SIP_TABLE_ENTRY)
+    ZOV_SIP_ACTIONS(ZOV_SIP_TABLE_ENTRY)
+    void (*zov_sip_stop)(void);
+    void (*zov_sip_iterate)(void);
+};
+
+// The one symbol the loadable engine exports.
+extern "C" const EngineTable* zov_sip_engine_table(void);
+inline constexpr char kEngineTableSymbol[] = "zov_sip_engine_table";
