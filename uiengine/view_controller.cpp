@@ -168,17 +168,22 @@ void ViewController::ForceRedraw() {
     if (!window_->isExposed() && nextFrameCallback_ && !hiddenFramePosted_) {
         hiddenFramePosted_ = true;
         QMetaObject::invokeMethod(
-            window_.get(), [this] { RenderHiddenFrame(); }, Qt::QueuedConnection);
+            window_.get(), [this] { ReportHiddenFrame(); }, Qt::QueuedConnection);
     }
 }
 
-void ViewController::RenderHiddenFrame() {
+// The scene of a hidden window is complete once its root item exists, and
+// Qt Quick draws a window's first frame as part of showing it: the render loop
+// holds the exposure until that frame is swapped. Rendering the hidden window
+// offscreen first (grabWindow) would only build the whole scene graph, glyphs
+// and shaders twice, since Qt throws that offscreen scene away; it cost about
+// a sixth of the start.
+void ViewController::ReportHiddenFrame() {
     hiddenFramePosted_ = false;
     // Shown in the meantime: the real frame's frameSwapped will run the callback.
     if (window_->isExposed() || !nextFrameCallback_) {
         return;
     }
-    window_->grabWindow();
     QObject::disconnect(frameConnection_);
     RunNextFrameCallback();
 }

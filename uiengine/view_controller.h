@@ -49,8 +49,9 @@ public:
     void SetNextFrameCallback(std::function<void()> callback);
     // Asks for a new frame. A window that is not shown renders nothing, yet the
     // host waits for a first frame before it shows the window (or keeps it in
-    // the tray): while a frame callback waits, a hidden window's frame is
-    // rendered offscreen instead.
+    // the tray): while a frame callback waits, a hidden window's frame counts
+    // as produced once its scene is built, which it is by then (see
+    // ReportHiddenFrame).
     void ForceRedraw();
     // Re-applies the platform's general font, so text follows a change of the
     // system fonts.
@@ -62,7 +63,7 @@ private:
     bool Fail(const QString& description);
     bool LoadRootItem();
     void RunNextFrameCallback();
-    void RenderHiddenFrame();
+    void ReportHiddenFrame();
 
     int width_;
     int height_;
