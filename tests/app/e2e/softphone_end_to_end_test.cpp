@@ -376,6 +376,54 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     EXPECT_FALSE(thumbAt(kMicrophoneThumb.x));
 }
 
+// Whatever brings the window back, it comes back with the keyboard in the
+// field that had it: the extension is typed in parts around a restore from
+// the taskbar, a second start and a restore from the tray, and the login
+// still reaches the provider as 1001.
+TEST_F(SoftphoneEndToEndTest, TheLoginFieldKeepsTheKeyboardWhereverTheWindowComesBackFrom) {
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    const auto active = [&] {
+        return WaitUntil([&] { return session_->IsOnScreen(window) && session_->IsActive(window); },
+                         10s);
+    };
+    const auto minimised = [&] {
+        return session_->Minimise(window) &&
+               WaitUntil([&] { return !session_->IsOnScreen(window); }, 10s);
+    };
+    ASSERT_TRUE(active());
+    ASSERT_TRUE(session_->Type("1"));
+
+    // No tray host yet, so the window stays on the taskbar and a click there
+    // activates it.
+    ASSERT_TRUE(minimised());
+    ASSERT_TRUE(session_->Activate(window));
+    ASSERT_TRUE(active()) << "not back from the taskbar";
+    ASSERT_TRUE(session_->Type("0"));
+
+    ASSERT_TRUE(minimised());
+    Softphone second(program_->executable(), {}, localData_ + "/second.log");
+    EXPECT_EQ(second.WaitForExit(15s), "exited with status 0") << second.Output();
+    ASSERT_TRUE(active()) << "not brought back by the second start";
+    ASSERT_TRUE(session_->Type("0"));
+
+    ASSERT_TRUE(session_->StartTrayHost()) << session_->error();
+    ASSERT_TRUE(minimised());
+    std::optional<XWindow> icon;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (icon = session_->FindTrayIcon(phone_->pid())).has_value(); }, 10s));
+    ASSERT_TRUE(session_->Click(*icon, 8, 8, 1));
+    ASSERT_TRUE(active()) << "not back from the tray";
+    ASSERT_TRUE(session_->Type("1"));
+
+    ASSERT_TRUE(session_->Key("Tab"));
+    ASSERT_TRUE(session_->Type("senha1001"));
+    IterateFor(300ms);
+    Snap(window, "login-after-restores");
+    ASSERT_TRUE(session_->Key("Return"));
+    EXPECT_TRUE(ShowsOnline(window)) << "the extension typed in parts did not arrive whole";
+}
+
 }  // namespace
 }  // namespace zovtest
 
