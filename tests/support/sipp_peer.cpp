@@ -25,7 +25,9 @@ std::string SippBinary() {
 
 std::unique_ptr<SippPeer> SippPeer::Start(const std::string& scenarioFile, int port) {
     std::unique_ptr<SippPeer> peer(new SippPeer);
-    const std::string scenario = std::string(ZOV_FIXTURES_DIR) + "/sipp/" + scenarioFile;
+    const std::string scenario = scenarioFile.starts_with('/')
+                                     ? scenarioFile
+                                     : std::string(ZOV_FIXTURES_DIR) + "/sipp/" + scenarioFile;
     const std::string binary = SippBinary();
     if (binary.empty()) {
         peer->error_ = "sipp was not found; run scripts/install-deps.sh (package sip-tester)";

@@ -13,7 +13,8 @@ namespace zovtest {
 class SippPeer {
 public:
     // Runs sipp as a child bound to 127.0.0.1:port, playing scenarioFile (a
-    // name under tests/fixtures/sipp), and returns once it listens. Never
+    // name under tests/fixtures/sipp, or an absolute path), and returns once
+    // it listens. Never
     // returns null: when sipp cannot start, Running() is false and Error()
     // says why.
     static std::unique_ptr<SippPeer> Start(const std::string& scenarioFile, int port = 5070);
