@@ -119,6 +119,7 @@ TEST_F(InCallTest, RefusedDigitsAndMuting) {
     EXPECT_EQ(zov_sip_send_dtmf('1'), -1);
     ASSERT_EQ(zov_sip_answer(), 0);
     ASSERT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}));
+    ASSERT_TRUE(WaitUntil([&] { return peer.State() == LinphoneCallStateStreamsRunning; }));
     for (const auto& d : digits) {
         EXPECT_EQ(zov_sip_send_dtmf(d.digit) == 0, d.valid) << int(d.digit);
     }
