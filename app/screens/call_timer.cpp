@@ -45,7 +45,9 @@ void CallTimer::scheduleTick() {
 
 QString callDurationText(qint64 seconds) {
     const qint64 hours = seconds / 3600;
-    const auto twoDigits = [](qint64 value) { return QString::number(value).rightJustified(2, u'0'); };
+    const auto twoDigits = [](qint64 value) {
+        return QString::number(value).rightJustified(2, u'0');
+    };
     const QString minutesAndSeconds = twoDigits(seconds / 60 % 60) + u':' + twoDigits(seconds % 60);
     return hours > 0 ? QString::number(hours) + u':' + minutesAndSeconds : minutesAndSeconds;
 }

@@ -39,14 +39,15 @@ void InCallController::toggleKeypad() { setKeypadOpen(!keypadOpen_ && keypadAvai
 
 bool InCallController::press(const QString& key) {
     if (!keypadOpen_ || !isKeypadDigit(key)) return false;
-    whenFinished(this, SipGateway::instance().sendDtmf(key.front()), [this, key](const auto& result) {
-        if (result && result->ok()) {
-            digits_ += key;
-            emit digitsChanged();
-        } else {
-            showTransientMessage(texts::kCallActionFailed);
-        }
-    });
+    whenFinished(this, SipGateway::instance().sendDtmf(key.front()),
+                 [this, key](const auto& result) {
+                     if (result && result->ok()) {
+                         digits_ += key;
+                         emit digitsChanged();
+                     } else {
+                         showTransientMessage(texts::kCallActionFailed);
+                     }
+                 });
     return true;
 }
 

@@ -24,9 +24,9 @@ public:
     static constexpr char kName[] = "zov_test_tone";
 
     ToneMicrophone() {
-        const std::string command = std::string("pactl load-module module-sine-source source_name=") +
-                                    kName + " frequency=440 source_properties=device.description=" +
-                                    kName + " 2>/dev/null";
+        const std::string command =
+            std::string("pactl load-module module-sine-source source_name=") + kName +
+            " frequency=440 source_properties=device.description=" + kName + " 2>/dev/null";
         if (FILE* output = popen(command.c_str(), "r")) {
             char line[32] = {};
             if (fgets(line, sizeof line, output) != nullptr) module_ = std::atoi(line);
@@ -54,8 +54,8 @@ public:
                 found = true;
             }
         }
-        bctbx_list_free_with_data(devices, reinterpret_cast<bctbx_list_free_func>(
-                                               linphone_audio_device_unref));
+        bctbx_list_free_with_data(
+            devices, reinterpret_cast<bctbx_list_free_func>(linphone_audio_device_unref));
         return found;
     }
 
@@ -100,9 +100,9 @@ TEST_F(InCallTest, RefusedDigitsAndMuting) {
     const struct {
         char digit;
         bool valid;
-    } digits[] = {{'0', true},  {'9', true},  {'*', true},  {'#', true},  {'A', true},
-                  {'D', true},  {'a', false}, {'E', false}, {'+', false}, {' ', false},
-                  {'\0', false}, {'\x80', false}};
+    } digits[] = {{'0', true},  {'9', true},  {'*', true},   {'#', true},
+                  {'A', true},  {'D', true},  {'a', false},  {'E', false},
+                  {'+', false}, {' ', false}, {'\0', false}, {'\x80', false}};
     // Stopped, then started without a call: nothing to send on or mute.
     for (const auto& d : digits) EXPECT_EQ(zov_sip_send_dtmf(d.digit), -1) << int(d.digit);
     EXPECT_EQ(zov_sip_set_microphone_muted(true), -1);
@@ -161,8 +161,8 @@ TEST_F(InCallTest, MutingSilencesUsUntilUnmutedAcrossHoldAndEndsWithTheCall) {
     EXPECT_TRUE(zov_sip_microphone_muted()) << "kept across hold and resume";
     // The peer's meter lags the stream by up to two seconds: the tone coming
     // back would show within this span.
-    EXPECT_FALSE(WaitUntil([&] { return peer.ReceivedLevel() > kHearsTone; },
-                           std::chrono::seconds(4)));
+    EXPECT_FALSE(
+        WaitUntil([&] { return peer.ReceivedLevel() > kHearsTone; }, std::chrono::seconds(4)));
 
     ASSERT_EQ(zov_sip_set_microphone_muted(false), 0);
     EXPECT_FALSE(zov_sip_microphone_muted());

@@ -48,7 +48,8 @@ SipPeer::SipPeer(const char* user, const char* password) : user_(user) {
     linphone_core_set_max_calls(core_, 4);
     linphone_core_enable_video_capture(core_, FALSE);
     linphone_core_enable_video_display(core_, FALSE);
-    LinphoneVideoActivationPolicy* policy = linphone_factory_create_video_activation_policy(factory);
+    LinphoneVideoActivationPolicy* policy =
+        linphone_factory_create_video_activation_policy(factory);
     linphone_video_activation_policy_set_automatically_initiate(policy, FALSE);
     linphone_video_activation_policy_set_automatically_accept(policy, FALSE);
     linphone_core_set_video_activation_policy(core_, policy);

@@ -335,7 +335,7 @@ TEST_F(SoftphoneEndToEndTest, KeypadDigitsAndMuteDuringACall) {
     // Keys clicked, then typed on the keyboard; letters are not keys.
     ASSERT_TRUE(session_->Click(window, kKeypadToggle.x, kKeypadToggle.y, 1));
     IterateFor(500ms);
-    ASSERT_TRUE(session_->Click(window, kKeypadOne.x, kKeypadOne.y, 1));  // "1"
+    ASSERT_TRUE(session_->Click(window, kKeypadOne.x, kKeypadOne.y, 1));                      // "1"
     ASSERT_TRUE(session_->Click(window, kKeypadOne.x, kKeypadOne.y + 3 * kKeypadStep.y, 1));  // "*"
     ASSERT_TRUE(WaitUntil([&] { return peer_->ReceivedDigits() == "1*"; }, 10s))
         << peer_->ReceivedDigits();

@@ -39,9 +39,8 @@ TEST(CallDurationTextTest, MinutesAndSecondsThenHours) {
     const struct {
         qint64 seconds;
         const char* text;
-    } cases[] = {{0, "00:00"},       {59, "00:59"},        {60, "01:00"},
-                 {135, "02:15"},     {3599, "59:59"},      {3600, "1:00:00"},
-                 {3725, "1:02:05"},  {36061, "10:01:01"}};
+    } cases[] = {{0, "00:00"},    {59, "00:59"},     {60, "01:00"},     {135, "02:15"},
+                 {3599, "59:59"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {36061, "10:01:01"}};
     for (const auto& c : cases) EXPECT_EQ(callDurationText(c.seconds), c.text) << c.seconds;
 }
 
@@ -98,9 +97,9 @@ TEST_F(InCallTest, KeypadAndMuteAreOfferedWhileTheCallIsUp) {
         bool keypad;
         bool mute;
     } cases[] = {
-        {"idle", false, false},        {"incoming", false, false},   {"progress", false, false},
-        {"connected", true, true},     {"holding", false, false},    {"held", false, true},
-        {"remoteHold", true, true},    {"consulting", false, false}, {"consultReady", true, true},
+        {"idle", false, false},         {"incoming", false, false},   {"progress", false, false},
+        {"connected", true, true},      {"holding", false, false},    {"held", false, true},
+        {"remoteHold", true, true},     {"consulting", false, false}, {"consultReady", true, true},
         {"transferring", false, false}, {"failed", false, false},
     };
     for (const auto& c : cases) {
@@ -129,11 +128,13 @@ TEST_F(InCallTest, KeysSendTheirDigitAndShowWhatWasSentThisCall) {
     // The real host has no call: the digit is refused and not shown.
     EXPECT_TRUE(controls.press(QStringLiteral("5")));
     ASSERT_TRUE(waitUntil([&] { return messages_.size() == 1; }));
-    EXPECT_EQ(messages_.front(), QStringLiteral("Não foi possível concluir a operação de chamada."));
+    EXPECT_EQ(messages_.front(),
+              QStringLiteral("Não foi possível concluir a operação de chamada."));
     EXPECT_EQ(controls.digits(), QString());
 
     host_->answerWith(MethodReply::Success());
-    for (const char* key : {"1", "*", "#", "0"}) EXPECT_TRUE(controls.press(QString::fromUtf8(key)));
+    for (const char* key : {"1", "*", "#", "0"})
+        EXPECT_TRUE(controls.press(QString::fromUtf8(key)));
     ASSERT_TRUE(waitUntil([&] { return controls.digits() == QStringLiteral("1*#0"); }))
         << controls.digits().toStdString();
     const auto sent = argumentsOf("sendDtmf");
@@ -161,7 +162,8 @@ TEST_F(InCallTest, TheMuteButtonShowsTheHostsState) {
     // The real host has no call to mute.
     controls.toggleMute();
     ASSERT_TRUE(waitUntil([&] { return messages_.size() == 1; }));
-    EXPECT_EQ(messages_.front(), QStringLiteral("Não foi possível concluir a operação de chamada."));
+    EXPECT_EQ(messages_.front(),
+              QStringLiteral("Não foi possível concluir a operação de chamada."));
     drainPostedEvents();
     EXPECT_FALSE(controls.muted());
 
