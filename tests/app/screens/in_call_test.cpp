@@ -13,15 +13,8 @@ using uiengine::EncodableMap;
 using uiengine::EncodableValue;
 using uiengine::MethodReply;
 
-class InCallTest : public ScreenTest {
+class InCallTest : public CallScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
-        sendCallState("idle");
-        drainPostedEvents();
-    }
-
     void advanceSeconds(int seconds) {
         for (int i = 0; i < seconds; ++i) clock_.advance(1s);
     }
