@@ -85,6 +85,7 @@ bool AnsweringPhone::Start(std::string* error) {
 
     LinphoneCoreCbs* callbacks = linphone_factory_create_core_cbs(factory);
     linphone_core_cbs_set_call_state_changed(callbacks, &AnsweringPhone::OnCallState);
+    linphone_core_cbs_set_dtmf_received(callbacks, &AnsweringPhone::OnDtmf);
     linphone_core_cbs_set_account_registration_state_changed(callbacks,
                                                              &AnsweringPhone::OnRegistration);
     linphone_core_cbs_set_user_data(callbacks, this);
@@ -216,6 +217,14 @@ void AnsweringPhone::OnCallState(LinphoneCore* core, LinphoneCall* call, Linphon
     auto* self = static_cast<AnsweringPhone*>(
         linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
     if (self != nullptr) self->HandleCallState(call, state);
+}
+
+void AnsweringPhone::OnDtmf(LinphoneCore* core, LinphoneCall* call, int dtmf) {
+    auto* self = static_cast<AnsweringPhone*>(
+        linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
+    const TrackedCall* tracked = self != nullptr ? self->Find(call) : nullptr;
+    if (tracked == nullptr) return;
+    self->Report(tracked->party + " pressed " + std::string(1, static_cast<char>(dtmf)));
 }
 
 void AnsweringPhone::OnRegistration(LinphoneCore* core, LinphoneAccount*,

@@ -1,7 +1,8 @@
 // The demo peer's phone: one liblinphone core registered as one extension on
 // the local provider, answering every call after a short ring with a recorded
 // voice, refusing a second call as busy, and hanging up calls that outlast
-// their limit. Every call event is told on stdout as one line.
+// their limit. Every call event, and every DTMF digit keyed in by the other
+// side, is told on stdout as one line.
 #pragma once
 
 #include <linphone/core.h>
@@ -46,6 +47,7 @@ private:
 
     static void OnCallState(LinphoneCore* core, LinphoneCall* call, LinphoneCallState state,
                             const char* message);
+    static void OnDtmf(LinphoneCore* core, LinphoneCall* call, int dtmf);
     static void OnRegistration(LinphoneCore* core, LinphoneAccount* account,
                                LinphoneRegistrationState state, const char* message);
     void HandleCallState(LinphoneCall* call, LinphoneCallState state);

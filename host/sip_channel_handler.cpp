@@ -5,6 +5,7 @@
 #include "build_settings.h"
 #include "channel_contract.h"
 #include "credential_replies.h"
+#include "in_call_methods.h"
 #include "secure_wipe.h"
 #include "zov_sip.h"
 
@@ -15,14 +16,6 @@ using uiengine::EncodableMap;
 using uiengine::EncodableValue;
 using uiengine::MethodCall;
 using uiengine::MethodResult;
-
-void AnswerEngineResult(MethodResult& result, int32_t status) {
-    if (status == 0) {
-        result.Success();
-    } else {
-        result.Error(error::kSipCode, error::kSipMessage);
-    }
-}
 
 void Answer(MethodResult& result, const zov::platform::CredentialReply& reply) {
     switch (reply.kind) {
@@ -83,6 +76,14 @@ EncodableValue AudioSettings(const SipHandlerContext& context) {
 
 }  // namespace
 
+void AnswerEngineResult(MethodResult& result, int32_t status) {
+    if (status == 0) {
+        result.Success();
+    } else {
+        result.Error(error::kSipCode, error::kSipMessage);
+    }
+}
+
 std::string StringArgument(const EncodableValue& argument, std::string_view key) {
     const EncodableMap* map = argument.GetIf<EncodableMap>();
     const EncodableValue* value = map != nullptr ? map->Find(key) : nullptr;
@@ -118,6 +119,7 @@ bool HandleCredentialMethod(const MethodCall& call, MethodResult& result,
 void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
                    std::unique_ptr<MethodResult> result) {
     if (HandleCredentialMethod(call, *result, *context.credentials)) return;
+    if (HandleInCallMethod(call, *result)) return;
 
     const std::string& name = call.method;
     if (name == method::kInitialize) {

@@ -32,6 +32,9 @@ struct SipHandlerContext {
 // other case (no map, no key, another kind) is the empty text.
 std::string StringArgument(const uiengine::EncodableValue& argument, std::string_view key);
 
+// Success for an engine result of 0, the "sip" error for any other.
+void AnswerEngineResult(uiengine::MethodResult& result, int32_t status);
+
 // Answers "readCredentials", "saveCredentials" and "deleteCredentials";
 // false (and no answer) for any other method.
 bool HandleCredentialMethod(const uiengine::MethodCall& call, uiengine::MethodResult& result,

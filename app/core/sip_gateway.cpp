@@ -39,6 +39,12 @@ ChannelResult<QVariantMap> readAudioSettingsValue(const EncodableValue& value) {
     return toVariant(value).toMap();
 }
 
+ChannelResult<bool> readBoolValue(const EncodableValue& value) {
+    const bool* flag = value.GetIf<bool>();
+    if (!flag) return ChannelUnavailable{};
+    return *flag;
+}
+
 }  // namespace
 
 SipGateway& SipGateway::instance() {
@@ -144,6 +150,18 @@ QFuture<ChannelResult<void>> SipGateway::consult(const QString& destination) {
 QFuture<ChannelResult<void>> SipGateway::completeTransfer() { return invoke("completeTransfer"); }
 
 QFuture<ChannelResult<void>> SipGateway::cancelTransfer() { return invoke("cancelTransfer"); }
+
+QFuture<ChannelResult<void>> SipGateway::sendDtmf(QChar digit) {
+    return invoke("sendDtmf", EncodableMap{{"digit", utf8(QString(digit))}});
+}
+
+QFuture<ChannelResult<void>> SipGateway::setMicrophoneMuted(bool muted) {
+    return invoke(muted ? "mute" : "unmute");
+}
+
+QFuture<ChannelResult<bool>> SipGateway::microphoneMuted() {
+    return invoke<bool>("microphoneMuted", {}, readBoolValue);
+}
 
 QFuture<ChannelResult<QVariantMap>> SipGateway::audioSettings() {
     return invoke<QVariantMap>("audioSettings", {}, readAudioSettingsValue);

@@ -77,6 +77,12 @@ public:
     QFuture<ChannelResult<void>> consult(const QString& destination);
     QFuture<ChannelResult<void>> completeTransfer();
     QFuture<ChannelResult<void>> cancelTransfer();
+    // Inside the current call: one DTMF digit (0-9, *, #, A-D), and the
+    // microphone's mute, which the host keeps per call.
+    QFuture<ChannelResult<void>> sendDtmf(QChar digit);
+    QFuture<ChannelResult<void>> setMicrophoneMuted(bool muted);
+    // A reply that is not a boolean fails as ChannelUnavailable.
+    QFuture<ChannelResult<bool>> microphoneMuted();
     // Empty when the host replies with null.
     QFuture<ChannelResult<QVariantMap>> audioSettings();
     QFuture<ChannelResult<void>> setAudioGain(AudioDevice device, double level);

@@ -22,6 +22,7 @@ QtObject {
     readonly property string personAdd: "\ue7fe"
     readonly property string moreVert: "\ue5d4"
     readonly property string mic: "\ue029"
+    readonly property string micOff: "\ue02b"
     readonly property string volumeUp: "\ue050"
     readonly property string refresh: "\ue5d5"
     readonly property string arrowDropDown: "\ue5c5"

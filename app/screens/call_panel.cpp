@@ -56,7 +56,7 @@ CallPanel callPanelFor(SipCallState state) {
 
 QString callStateLine(SipCallState state, const QString& peer) {
     const QString label = QString::fromUtf8(callPanelFor(state).label);
-    return peer.isEmpty() ? label : label + QStringLiteral(" · ") + peer;
+    return peer.isEmpty() ? label : label + kStateLineJoiner + peer;
 }
 
 FilteredText filterDialable(const QString& text, int cursor) {

@@ -40,7 +40,10 @@ bool showsDialPad(SipCallState state);
 // The state line's label and the buttons, in order, for a call state.
 CallPanel callPanelFor(SipCallState state);
 
-// The label, then " · " and the peer when there is one.
+// Between the parts of the state line.
+inline const QString kStateLineJoiner = QStringLiteral(" · ");
+
+// The label, then the joiner and the peer when there is one.
 QString callStateLine(SipCallState state, const QString& peer);
 
 // `text` with everything but 0-9, '*', '#' and '+' dropped, the rest in

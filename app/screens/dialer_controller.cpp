@@ -23,8 +23,11 @@ QString emphasisName(ButtonEmphasis emphasis) {
 }  // namespace
 
 DialerController::DialerController(QObject* parent) : QObject(parent) {
-    callState_ =
-        SipGateway::instance().callState().addListener(this, [this] { emit callChanged(); });
+    callState_ = SipGateway::instance().callState().addListener(this, [this] {
+        emit callChanged();
+        emit stateLineChanged();
+    });
+    connect(&timer_, &CallTimer::changed, this, &DialerController::stateLineChanged);
 }
 
 bool DialerController::showsDialPad() const {
@@ -33,7 +36,10 @@ bool DialerController::showsDialPad() const {
 
 QString DialerController::stateLine() const {
     const CurrentCall& call = SipGateway::instance().callState().value();
-    return callStateLine(call.state, call.peer);
+    const QString line = callStateLine(call.state, call.peer);
+    const std::optional<qint64> elapsed = timer_.elapsedSeconds();
+    if (!elapsed || !showsCallTimer(call.state)) return line;
+    return line + kStateLineJoiner + callDurationText(*elapsed);
 }
 
 QVariantList DialerController::buttons() const {

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include "call_panel.h"
+#include "call_timer.h"
 #include "channel_result.h"
 #include "subscription.h"
 
@@ -21,7 +22,8 @@ class DialerController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString number READ number NOTIFY numberChanged)
     Q_PROPERTY(bool showsDialPad READ showsDialPad NOTIFY callChanged)
-    Q_PROPERTY(QString stateLine READ stateLine NOTIFY callChanged)
+    // With the call's time while it is up: "Em chamada · 1002 · 02:15".
+    Q_PROPERTY(QString stateLine READ stateLine NOTIFY stateLineChanged)
     // One map per button of the call panel, in order: "text", "emphasis"
     // ("primary", "outlined" or "text"), "action" (a CallAction's index),
     // "enabled".
@@ -66,11 +68,13 @@ signals:
     // press or erase ran: the number field takes the keyboard focus back.
     void focusRequested();
     void callChanged();
+    void stateLineChanged();
 
 private:
     void runSipAction(const QFuture<ChannelResult<void>>& operation);
 
     QString number_;
+    CallTimer timer_;
     Subscription callState_;
 };
 

@@ -11,6 +11,10 @@ public:
                std::function<void()> alarm) override {
         QTimer::singleShot(delay, context, std::move(alarm));
     }
+    std::chrono::milliseconds now() const override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
 };
 
 TimerClock timerClock;

@@ -17,6 +17,8 @@ public:
     // Runs `alarm` once after `delay`, unless `context` is destroyed first.
     virtual void after(std::chrono::milliseconds delay, QObject* context,
                        std::function<void()> alarm) = 0;
+    // A monotonic reading, for spans that must not drift with the alarms.
+    virtual std::chrono::milliseconds now() const = 0;
 
     // The clock in use: Qt's timers unless a test installed another.
     static ScreenClock& current();

@@ -37,6 +37,9 @@
     X(int32_t, zov_sip_consult, (const char* destination), (destination), -1)   \
     X(int32_t, zov_sip_complete_transfer, (void), (), -1)                       \
     X(int32_t, zov_sip_cancel_transfer, (void), (), -1)                         \
+    X(int32_t, zov_sip_send_dtmf, (char digit), (digit), -1)                    \
+    X(int32_t, zov_sip_set_microphone_muted, (bool muted), (muted), -1)         \
+    X(bool, zov_sip_microphone_muted, (void), (), false)                        \
     X(const char*, zov_sip_audio_device, (bool input), (input), "")             \
     X(double, zov_sip_audio_gain, (bool microphone), (microphone), 0.0)         \
     X(int32_t, zov_sip_set_audio_gain, (bool microphone, double gain), (microphone, gain), -1)

@@ -23,6 +23,10 @@ struct SipEngineState {
     bool resume_origin = false;
     bool transfer_succeeded = false;
     int64_t transfer_deadline = 0;
+    // DTMF digits keyed in faster than liblinphone sends them, and the call
+    // they are meant for (one reference held while any wait).
+    std::string pending_dtmf;
+    LinphoneCall* dtmf_call = nullptr;
 };
 
 // Statically allocated; lives until the process exits.
@@ -59,3 +63,8 @@ void on_transfer_state_changed(LinphoneCore* core, LinphoneCall* transferred,
 LinphoneCall* invite_extension(const char* digits);
 void supervise_transfer();
 void reset_transfer();
+
+// Hands waiting DTMF digits to liblinphone once it has sent the previous
+// ones; drops them when their call is no longer the current one.
+int32_t send_pending_dtmf();
+void drop_pending_dtmf();

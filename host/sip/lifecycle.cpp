@@ -150,6 +150,7 @@ extern "C" void zov_sip_stop(void) {
     }
     if (g_engine.core != nullptr) {
         reset_transfer();
+        drop_pending_dtmf();
         linphone_core_stop(g_engine.core);
         linphone_core_unref(g_engine.core);
         g_engine.core = nullptr;
@@ -161,4 +162,5 @@ extern "C" void zov_sip_iterate(void) {
     if (g_engine.core == nullptr) return;
     linphone_core_iterate(g_engine.core);
     supervise_transfer();
+    send_pending_dtmf();
 }

@@ -41,6 +41,14 @@ ZOV_SIP_EXPORT int32_t zov_sip_call_state(void);
 ZOV_SIP_EXPORT const char* zov_sip_call_peer(void);
 ZOV_SIP_EXPORT int32_t zov_sip_take_call_error(void);
 
+// Inside the current call. DTMF: one of 0-9 * # A-D, sent out of band (RFC
+// 4733) while the call carries audio (connected, or held by the other side);
+// -1 otherwise. Mute: the microphone of the current call, kept while it is
+// held and resumed; -1 when there is no live call. Reads false without one.
+ZOV_SIP_EXPORT int32_t zov_sip_send_dtmf(char digit);
+ZOV_SIP_EXPORT int32_t zov_sip_set_microphone_muted(bool muted);
+ZOV_SIP_EXPORT bool zov_sip_microphone_muted(void);
+
 // Attended transfer.
 ZOV_SIP_EXPORT int32_t zov_sip_consult(const char* destination);
 ZOV_SIP_EXPORT int32_t zov_sip_complete_transfer(void);

@@ -111,6 +111,15 @@ TEST_F(DemoPeerTest, AnswersAfterRingingWithSoundAndStopsCleanlyOnSigterm) {
     EXPECT_TRUE(demo.Reported("incoming call from 1001")) << demo.Output();
     EXPECT_TRUE(demo.Reported("answered 1001")) << demo.Output();
 
+    // Keys pressed on the other side are told one line each, in order.
+    ASSERT_EQ(linphone_call_send_dtmfs(caller.Call(), "1*#"), 0);
+    EXPECT_TRUE(WaitUntil([&] { return demo.Reported("1001 pressed #"); })) << demo.Output();
+    const std::string said = demo.Output();
+    const size_t one = said.find("1001 pressed 1"), star = said.find("1001 pressed *");
+    EXPECT_TRUE(one != std::string::npos && star != std::string::npos && one < star &&
+                star < said.find("1001 pressed #"))
+        << said;
+
     ASSERT_TRUE(TerminateDemo()) << "the demo peer did not exit after SIGTERM";
     EXPECT_TRUE(WIFEXITED(demo.WaitStatus()) && WEXITSTATUS(demo.WaitStatus()) == 0)
         << "wait status " << demo.WaitStatus() << "; it said:\n"

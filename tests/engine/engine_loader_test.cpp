@@ -53,6 +53,9 @@ TEST(EngineLoaderTest, LoadsTheEngineOnTheFirstActionAndAnswersAsTheStoppedEngin
     EXPECT_EQ(zov_sip_hold(true), -1);
     EXPECT_STREQ(zov_sip_audio_device(true), "");
     EXPECT_EQ(zov_sip_audio_gain(false), 0.0);
+    EXPECT_EQ(zov_sip_send_dtmf('1'), -1);
+    EXPECT_EQ(zov_sip_set_microphone_muted(true), -1);
+    EXPECT_FALSE(zov_sip_microphone_muted());
 }
 
 }  // namespace

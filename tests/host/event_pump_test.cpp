@@ -8,6 +8,7 @@
 
 #include "child_process.h"
 #include "engine_state.h"
+#include "in_call_methods.h"
 #include "kamailio_server.h"
 #include "sip_peer.h"
 #include "zov_sip.h"
@@ -166,6 +167,38 @@ TEST_F(EventPumpTest, OutgoingCallReportsEachCodeChangeAndOneRecord) {
     EXPECT_EQ(it->second.kind(), EncodableValue::Kind::kInt32);
     EXPECT_TRUE(Named("callFailure").empty());
     EXPECT_TRUE(alerts_.empty());
+}
+
+// The in-call methods as the UI sends them, on a call the pump reports.
+TEST_F(EventPumpTest, InCallMethodsActOnTheConnectedCall) {
+    using uiengine::MethodReply;
+    const auto call = [](const std::string& method, EncodableValue argument = {}) {
+        std::optional<MethodReply> reply;
+        uiengine::MethodResult result([&](const MethodReply& r) { reply = r; });
+        EXPECT_TRUE(HandleInCallMethod({method, std::move(argument)}, result)) << method;
+        return reply.value_or(MethodReply::NotImplemented());
+    };
+    const MethodReply sipError = MethodReply::Error("sip", "A operação SIP falhou.");
+    StartRegistered();
+    SipPeer& callee = AddPeer(zovtest::kExt1002);
+    callee.SetAutoAnswer(true);
+    ASSERT_EQ(zov_sip_call("1002"), 0);
+    ASSERT_TRUE(TickUntil("callState", "connected"));
+    ASSERT_TRUE(WaitUntil([&] { return callee.State() == LinphoneCallStateStreamsRunning; }));
+
+    for (const char* notOneDigit : {"", "12", "x", "é"}) {
+        EXPECT_EQ(call("sendDtmf", EncodableMap{{"digit", notOneDigit}}), sipError) << notOneDigit;
+    }
+    EXPECT_EQ(call("sendDtmf", EncodableMap{{"digit", "7"}}), MethodReply::Success());
+    EXPECT_EQ(call("microphoneMuted"), MethodReply::Success(EncodableValue(false)));
+    EXPECT_EQ(call("mute"), MethodReply::Success());
+    EXPECT_EQ(call("microphoneMuted"), MethodReply::Success(EncodableValue(true)));
+    EXPECT_EQ(call("unmute"), MethodReply::Success());
+    EXPECT_EQ(call("microphoneMuted"), MethodReply::Success(EncodableValue(false)));
+    EXPECT_TRUE(WaitUntil([&] {
+        Tick();
+        return callee.ReceivedDigits() == "7";
+    })) << callee.ReceivedDigits();
 }
 
 TEST_F(EventPumpTest, IncomingCallAlertsOnceWithTheCallersNumber) {

@@ -120,6 +120,9 @@ TEST_F(SipChannelHandlerTest, EngineMethodsFailWithTheSipErrorWhileStopped) {
         {"consult", destination},
         {"completeTransfer", {}},
         {"cancelTransfer", {}},
+        {"sendDtmf", EncodableMap{{"digit", "1"}}},
+        {"mute", {}},
+        {"unmute", {}},
         {"microphoneGain", 0.0},
         {"speakerGain", 0.0},
     };
@@ -250,6 +253,10 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"consult", SipError()},
         {"completeTransfer", SipError()},
         {"cancelTransfer", SipError()},
+        {"sendDtmf", SipError()},
+        {"mute", SipError()},
+        {"unmute", SipError()},
+        {"microphoneMuted", MethodReply::Success(EncodableValue(false))},
         {"audioSettings", settings},
         {"microphoneGain", SipError(), true},
         {"speakerGain", SipError(), true},
@@ -263,6 +270,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"username", int32_t{1001}},    {"password", true},
         {"destination", int64_t{1002}}, {"callId", 0.5},
         {"server", EncodableValue()},   {"transport", uiengine::EncodableList{}},
+        {"digit", int32_t{1}},
     };
     const struct {
         const char* kind;
@@ -299,6 +307,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
     } extras[] = {
         {"call", {{"destination", "1002"}}},
         {"consult", {{"destination", "1003"}}},
+        {"sendDtmf", {{"digit", "1"}}},
         {"answer", {{"callId", ""}}},
         {"hangup", {{"callId", ""}}},
         {"saveCredentials", {{"username", "1001"}, {"password", "senha1001"}}},

@@ -37,6 +37,7 @@ SipPeer::SipPeer(const char* user, const char* password) : user_(user) {
 
     LinphoneCoreCbs* cbs = linphone_factory_create_core_cbs(factory);
     linphone_core_cbs_set_call_state_changed(cbs, &SipPeer::OnCallState);
+    linphone_core_cbs_set_dtmf_received(cbs, &SipPeer::OnDtmf);
     linphone_core_cbs_set_user_data(cbs, this);
     linphone_core_add_callbacks(core_, cbs);
     linphone_core_cbs_unref(cbs);
@@ -47,7 +48,8 @@ SipPeer::SipPeer(const char* user, const char* password) : user_(user) {
     linphone_core_set_max_calls(core_, 4);
     linphone_core_enable_video_capture(core_, FALSE);
     linphone_core_enable_video_display(core_, FALSE);
-    LinphoneVideoActivationPolicy* policy = linphone_factory_create_video_activation_policy(factory);
+    LinphoneVideoActivationPolicy* policy =
+        linphone_factory_create_video_activation_policy(factory);
     linphone_video_activation_policy_set_automatically_initiate(policy, FALSE);
     linphone_video_activation_policy_set_automatically_accept(policy, FALSE);
     linphone_core_set_video_activation_policy(core_, policy);
@@ -110,6 +112,12 @@ void SipPeer::OnCallState(LinphoneCore* core, LinphoneCall* call, LinphoneCallSt
     if (self != nullptr) self->Track(call, state);
 }
 
+void SipPeer::OnDtmf(LinphoneCore* core, LinphoneCall*, int dtmf) {
+    auto* self = static_cast<SipPeer*>(
+        linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
+    if (self != nullptr) self->digits_.push_back(static_cast<char>(dtmf));
+}
+
 void SipPeer::Track(LinphoneCall* call, LinphoneCallState state) {
     if (state == LinphoneCallStateIncomingReceived || state == LinphoneCallStateOutgoingInit) {
         if (latest_ != nullptr) linphone_call_unref(latest_);
@@ -169,6 +177,11 @@ std::string SipPeer::RemoteUser() const {
     if (call == nullptr) return {};
     const char* user = linphone_address_get_username(linphone_call_get_remote_address(call));
     return user != nullptr ? user : "";
+}
+
+float SipPeer::ReceivedLevel() const {
+    LinphoneCall* call = Call();
+    return call != nullptr ? linphone_call_get_play_volume(call) : LINPHONE_VOLUME_DB_LOWEST;
 }
 
 bool SipPeer::Dial(const std::string& destination) {

@@ -34,6 +34,11 @@ public:
     int LiveCalls() const;
     int IncomingCalls() const { return incoming_count_; }
     std::string RemoteUser() const;
+    // Every DTMF digit the peer received, in order, over all its calls.
+    const std::string& ReceivedDigits() const { return digits_; }
+    // Level of the audio the latest call receives, in dBm0; the lowest
+    // measurable level (silence) when there is no call.
+    float ReceivedLevel() const;
 
     bool Dial(const std::string& destination);
     int Answer();
@@ -53,6 +58,7 @@ public:
 private:
     static void OnCallState(LinphoneCore* core, LinphoneCall* call, LinphoneCallState state,
                             const char* message);
+    static void OnDtmf(LinphoneCore* core, LinphoneCall* call, int dtmf);
     void Track(LinphoneCall* call, LinphoneCallState state);
 
     std::string user_;
@@ -61,6 +67,7 @@ private:
     LinphoneAccount* account_ = nullptr;
     LinphoneCall* latest_ = nullptr;  // one reference held
     std::vector<LinphoneCallState> history_;
+    std::string digits_;
     int incoming_count_ = 0;
     bool auto_answer_ = false;
     bool auto_busy_ = false;

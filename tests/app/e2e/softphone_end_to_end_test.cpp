@@ -63,6 +63,14 @@ constexpr Spot kMicrophoneThumb{243, 195};
 constexpr int kMicrophoneLeftEnd = 22;
 // The call panel's buttons, first to third, whatever the state.
 constexpr Spot kPanelButton[] = {{157, 142}, {157, 204}, {157, 266}};
+// "Mudo" and "Teclado" under a connected call's three buttons, and where
+// "Teclado" sits while the keypad shows; the keypad's "1" and its step from
+// key to key.
+constexpr Spot kMuteToggle{84, 328};
+constexpr Spot kKeypadToggle{231, 328};
+constexpr Spot kKeypadToggleOpen{231, 350};
+constexpr Spot kKeypadOne{63, 160};
+constexpr Spot kKeypadStep{94, 41};
 
 class SoftphoneEndToEndTest : public ::testing::Test {
 protected:
@@ -310,6 +318,41 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
     ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallStreamsRunning; }));
     ASSERT_EQ(third.Hangup(), 0);
     ASSERT_TRUE(WaitUntil([&] { return third.Call() == nullptr; }));
+}
+
+TEST_F(SoftphoneEndToEndTest, KeypadDigitsAndMuteDuringACall) {
+    peer_->SetAutoAnswer(true);
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+    ASSERT_TRUE(Focus(window, kNumberFieldBox));
+    ASSERT_TRUE(session_->Type("1002"));
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    IterateFor(500ms);
+    Snap(window, "call-incall-controls");
+
+    // Keys clicked, then typed on the keyboard; letters are not keys.
+    ASSERT_TRUE(session_->Click(window, kKeypadToggle.x, kKeypadToggle.y, 1));
+    IterateFor(500ms);
+    ASSERT_TRUE(session_->Click(window, kKeypadOne.x, kKeypadOne.y, 1));                      // "1"
+    ASSERT_TRUE(session_->Click(window, kKeypadOne.x, kKeypadOne.y + 3 * kKeypadStep.y, 1));  // "*"
+    ASSERT_TRUE(WaitUntil([&] { return peer_->ReceivedDigits() == "1*"; }, 10s))
+        << peer_->ReceivedDigits();
+    ASSERT_TRUE(session_->Type("x#0"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->ReceivedDigits() == "1*#0"; }, 10s))
+        << peer_->ReceivedDigits();
+    IterateFor(500ms);
+    Snap(window, "call-keypad");
+
+    // Muted, with the keypad closed again.
+    ASSERT_TRUE(session_->Click(window, kKeypadToggleOpen.x, kKeypadToggleOpen.y, 1));
+    IterateFor(500ms);
+    ASSERT_TRUE(session_->Click(window, kMuteToggle.x, kMuteToggle.y, 1));
+    IterateFor(500ms);
+    Snap(window, "call-muted");
+    Press(window, 2);  // "Encerrar"
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 }
 
 TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {

@@ -51,6 +51,10 @@ TEST_F(SipGatewayWireTest, EachOperationSendsItsMethodAndArgumentMapInOrder) {
          {"consult", EncodableMap{{"destination", "1003"}}}},
         {[](SipGateway& g) { (void)g.completeTransfer(); }, {"completeTransfer", none}},
         {[](SipGateway& g) { (void)g.cancelTransfer(); }, {"cancelTransfer", none}},
+        {[](SipGateway& g) { (void)g.sendDtmf(u'#'); }, {"sendDtmf", EncodableMap{{"digit", "#"}}}},
+        {[](SipGateway& g) { (void)g.setMicrophoneMuted(true); }, {"mute", none}},
+        {[](SipGateway& g) { (void)g.setMicrophoneMuted(false); }, {"unmute", none}},
+        {[](SipGateway& g) { (void)g.microphoneMuted(); }, {"microphoneMuted", none}},
         {[](SipGateway& g) { (void)g.audioSettings(); }, {"audioSettings", none}},
         {[](SipGateway& g) { (void)g.setAudioGain(AudioDevice::Microphone, -6); },
          {"microphoneGain", EncodableValue(-6.0)}},
@@ -93,6 +97,9 @@ TEST_F(SipGatewayWireTest, TheRealHostsRepliesWhileTheEngineIsStoppedThenStarted
     EXPECT_EQ(after->value().value("speakerGain").typeId(), QMetaType::Double);
 
     EXPECT_EQ(await(gateway().hold()), ChannelResult<void>(kSipError)) << "no call to hold";
+    EXPECT_EQ(await(gateway().sendDtmf(u'1')), ChannelResult<void>(kSipError)) << "nor to key in";
+    EXPECT_EQ(await(gateway().setMicrophoneMuted(true)), ChannelResult<void>(kSipError));
+    EXPECT_EQ(await(gateway().microphoneMuted()), ChannelResult<bool>(false));
     EXPECT_EQ(await(gateway().initialize()), ChannelResult<void>()) << "initialize repeats";
 }
 
@@ -190,6 +197,10 @@ TEST_F(SipGatewayWireTest, RepliesTheRealHostNeverGivesAreStillMapped) {
         << "a login that is not text is no answer the contract knows";
     host_->answerWith(MethodReply::Success(EncodableValue("settings")));
     EXPECT_TRUE(await(gateway().audioSettings())->unavailable());
+    for (const EncodableValue& notABoolean : {EncodableValue(), EncodableValue(int32_t{1})}) {
+        host_->answerWith(MethodReply::Success(notABoolean));
+        EXPECT_TRUE(await(gateway().microphoneMuted())->unavailable());
+    }
 
     host_->answerWith(MethodReply::Success(EncodableValue(true)));
     EXPECT_EQ(await(gateway().hold()), ChannelResult<void>()) << "a value nobody asked for";

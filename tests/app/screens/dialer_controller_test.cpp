@@ -94,15 +94,8 @@ TEST(CallPanelTest, NumberFieldsKeepOnlyDialableCharacters) {
     }
 }
 
-class DialerControllerTest : public ScreenTest {
+class DialerControllerTest : public CallScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
-        sendCallState("idle");
-        drainPostedEvents();
-    }
-
     DialerController dialer_;
 };
 

@@ -19,6 +19,8 @@ public:
         alarms_.push_back({now_ + delay, context, std::move(alarm)});
     }
 
+    std::chrono::milliseconds now() const override { return now_; }
+
     void advance(std::chrono::milliseconds by) {
         now_ += by;
         std::vector<Alarm> due;

@@ -70,4 +70,16 @@ private:
     QMetaObject::Connection messageConnection_;
 };
 
+// A screen of the call: the engine is initialized and the host has reported
+// no call.
+class CallScreenTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
+        sendCallState("idle");
+        drainPostedEvents();
+    }
+};
+
 }  // namespace zov::test

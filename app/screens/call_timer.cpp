@@ -1,0 +1,67 @@
+#include "call_timer.h"
+
+#include "screen_clock.h"
+#include "sip_gateway.h"
+
+namespace zov {
+
+using std::chrono::milliseconds;
+
+CallTimer::CallTimer(QObject* parent) : QObject(parent) {
+    callState_ = SipGateway::instance().callState().addListener(
+        this, [this] { follow(SipGateway::instance().callState().value().state); });
+}
+
+std::optional<qint64> CallTimer::elapsedSeconds() const {
+    if (!connectedAt_) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::seconds>(ScreenClock::current().now() -
+                                                            *connectedAt_)
+        .count();
+}
+
+void CallTimer::follow(SipCallState state) {
+    if (state == SipCallState::Idle || state == SipCallState::Failed) {
+        if (!connectedAt_) return;
+        connectedAt_.reset();
+        ++run_;
+        emit changed();
+    } else if (state == SipCallState::Connected && !connectedAt_) {
+        connectedAt_ = ScreenClock::current().now();
+        ++run_;
+        scheduleTick();
+        emit changed();
+    }
+}
+
+void CallTimer::scheduleTick() {
+    constexpr milliseconds kSecond{1000};
+    const milliseconds intoSecond = (ScreenClock::current().now() - *connectedAt_) % kSecond;
+    ScreenClock::current().after(kSecond - intoSecond, this, [this, run = run_] {
+        if (run != run_) return;
+        scheduleTick();
+        emit changed();
+    });
+}
+
+QString callDurationText(qint64 seconds) {
+    const qint64 hours = seconds / 3600;
+    const auto twoDigits = [](qint64 value) {
+        return QString::number(value).rightJustified(2, u'0');
+    };
+    const QString minutesAndSeconds = twoDigits(seconds / 60 % 60) + u':' + twoDigits(seconds % 60);
+    return hours > 0 ? QString::number(hours) + u':' + minutesAndSeconds : minutesAndSeconds;
+}
+
+bool showsCallTimer(SipCallState state) {
+    switch (state) {
+        case SipCallState::Connected:
+        case SipCallState::Held:
+        case SipCallState::Holding:
+        case SipCallState::RemoteHold:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace zov

@@ -1,0 +1,185 @@
+#include <QSignalSpy>
+
+#include "call_timer.h"
+#include "dialer_controller.h"
+#include "in_call_controller.h"
+#include "screen_fixture.h"
+
+namespace zov::test {
+namespace {
+
+using namespace std::chrono_literals;
+using uiengine::EncodableMap;
+using uiengine::EncodableValue;
+using uiengine::MethodReply;
+
+class InCallTest : public CallScreenTest {
+protected:
+    void advanceSeconds(int seconds) {
+        for (int i = 0; i < seconds; ++i) clock_.advance(1s);
+    }
+
+    std::vector<EncodableValue> argumentsOf(const std::string& method) const {
+        std::vector<EncodableValue> found;
+        for (const auto& call : host_->received()) {
+            if (call.method == method) found.push_back(call.arguments);
+        }
+        return found;
+    }
+};
+
+TEST(CallDurationTextTest, MinutesAndSecondsThenHours) {
+    const struct {
+        qint64 seconds;
+        const char* text;
+    } cases[] = {{0, "00:00"},    {59, "00:59"},     {60, "01:00"},     {135, "02:15"},
+                 {3599, "59:59"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {36061, "10:01:01"}};
+    for (const auto& c : cases) EXPECT_EQ(callDurationText(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(InCallTest, TheStateLineCountsFromConnectThroughHoldAndConsultation) {
+    DialerController dialer;
+    QSignalSpy redraws(&dialer, &DialerController::stateLineChanged);
+    sendCallState("progress", "1002");
+    advanceSeconds(3);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Chamando · 1002")) << "not connected yet";
+
+    sendCallState("connected", "1002");
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em chamada · 1002 · 00:00"));
+    redraws.clear();
+    advanceSeconds(135);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em chamada · 1002 · 02:15"));
+    EXPECT_EQ(redraws.size(), 135) << "one redraw a second";
+
+    sendCallState("holding", "1002");
+    sendCallState("held", "1002");
+    advanceSeconds(10);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em espera · 1002 · 02:25"));
+    sendCallState("consultReady", "1003");
+    advanceSeconds(5);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Consulta em andamento · 1003"))
+        << "the line names the consulted party, whose call is younger";
+    sendCallState("connected", "1002");
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em chamada · 1002 · 02:30"));
+
+    // An alarm that rings late still shows the clock's time, and the next
+    // one comes at the following whole second.
+    clock_.advance(2500ms);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em chamada · 1002 · 02:32"));
+    clock_.advance(500ms);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em chamada · 1002 · 02:33"));
+
+    sendCallState("idle");
+    redraws.clear();
+    advanceSeconds(3);
+    EXPECT_EQ(redraws.size(), 0) << "no ticks after the call";
+    sendCallState("connected", "1003");
+    advanceSeconds(4);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em chamada · 1003 · 00:04"))
+        << "the next call counts from zero";
+    sendCallState("failed", "1003");
+    sendCallState("remoteHold", "1003");
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em espera pelo interlocutor · 1003"))
+        << "a failed call stopped the count";
+}
+
+TEST_F(InCallTest, KeypadAndMuteAreOfferedWhileTheCallIsUp) {
+    InCallController controls;
+    const struct {
+        const char* state;
+        bool keypad;
+        bool mute;
+    } cases[] = {
+        {"idle", false, false},         {"incoming", false, false},   {"progress", false, false},
+        {"connected", true, true},      {"holding", false, false},    {"held", false, true},
+        {"remoteHold", true, true},     {"consulting", false, false}, {"consultReady", true, true},
+        {"transferring", false, false}, {"failed", false, false},
+    };
+    for (const auto& c : cases) {
+        sendCallState(c.state, "1002");
+        EXPECT_EQ(controls.keypadAvailable(), c.keypad) << c.state;
+        EXPECT_EQ(controls.muteAvailable(), c.mute) << c.state;
+        controls.toggleKeypad();
+        EXPECT_EQ(controls.keypadOpen(), c.keypad) << c.state;
+        if (controls.keypadOpen()) controls.toggleKeypad();
+        EXPECT_FALSE(controls.keypadOpen()) << c.state;
+    }
+}
+
+TEST_F(InCallTest, KeysSendTheirDigitAndShowWhatWasSentThisCall) {
+    InCallController controls;
+    sendCallState("connected", "1002");
+    EXPECT_FALSE(controls.press(QStringLiteral("1"))) << "the keypad is closed";
+    controls.toggleKeypad();
+    ASSERT_TRUE(controls.keypadOpen());
+    for (const char* notAKey : {"a", "A", "+", "12", "", " "}) {
+        EXPECT_FALSE(controls.press(QString::fromUtf8(notAKey))) << notAKey;
+    }
+    drainPostedEvents();
+    EXPECT_EQ(received("sendDtmf"), 0);
+
+    // The real host has no call: the digit is refused and not shown.
+    EXPECT_TRUE(controls.press(QStringLiteral("5")));
+    ASSERT_TRUE(waitUntil([&] { return messages_.size() == 1; }));
+    EXPECT_EQ(messages_.front(),
+              QStringLiteral("Não foi possível concluir a operação de chamada."));
+    EXPECT_EQ(controls.digits(), QString());
+
+    host_->answerWith(MethodReply::Success());
+    for (const char* key : {"1", "*", "#", "0"})
+        EXPECT_TRUE(controls.press(QString::fromUtf8(key)));
+    ASSERT_TRUE(waitUntil([&] { return controls.digits() == QStringLiteral("1*#0"); }))
+        << controls.digits().toStdString();
+    const auto sent = argumentsOf("sendDtmf");
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[1], EncodableValue(EncodableMap{{"digit", "1"}}));
+    EXPECT_EQ(sent[3], EncodableValue(EncodableMap{{"digit", "#"}}));
+
+    // Held, the keypad closes; the digits stay with the call until it ends.
+    sendCallState("held", "1002");
+    EXPECT_FALSE(controls.keypadOpen());
+    sendCallState("connected", "1002");
+    EXPECT_FALSE(controls.keypadOpen()) << "it does not reopen by itself";
+    EXPECT_EQ(controls.digits(), QStringLiteral("1*#0"));
+    sendCallState("idle");
+    EXPECT_EQ(controls.digits(), QString());
+}
+
+TEST_F(InCallTest, TheMuteButtonShowsTheHostsState) {
+    InCallController controls;
+    QSignalSpy changes(&controls, &InCallController::mutedChanged);
+    sendCallState("connected", "1002");
+    drainPostedEvents();
+    EXPECT_FALSE(controls.muted());
+
+    // The real host has no call to mute.
+    controls.toggleMute();
+    ASSERT_TRUE(waitUntil([&] { return messages_.size() == 1; }));
+    EXPECT_EQ(messages_.front(),
+              QStringLiteral("Não foi possível concluir a operação de chamada."));
+    drainPostedEvents();
+    EXPECT_FALSE(controls.muted());
+
+    host_->answerWith(MethodReply::Success(EncodableValue(true)));
+    controls.toggleMute();
+    ASSERT_TRUE(waitUntil([&] { return controls.muted(); }));
+    EXPECT_EQ(received("mute"), 2);
+
+    host_->answerWith(MethodReply::Success(EncodableValue(false)));
+    controls.toggleMute();
+    ASSERT_TRUE(waitUntil([&] { return !controls.muted(); }));
+    EXPECT_EQ(received("unmute"), 1);
+
+    // Muted by the host when the call state changes (the call ended, say):
+    // the button follows what the host reads, not what it was told last.
+    host_->answerWith(MethodReply::Success(EncodableValue(true)));
+    sendCallState("held", "1002");
+    ASSERT_TRUE(waitUntil([&] { return controls.muted(); }));
+    host_->answerWith(MethodReply::Success(EncodableValue(false)));
+    sendCallState("idle");
+    ASSERT_TRUE(waitUntil([&] { return !controls.muted(); }));
+    EXPECT_EQ(changes.size(), 4);
+}
+
+}  // namespace
+}  // namespace zov::test
