@@ -104,18 +104,26 @@ fresh_home() {
     export XDG_DATA_HOME=$work/home/.local/share
 }
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU time of every thread of process $1 in nanoseconds. The scheduler's own
+# count: utime and stime in /proc/PID/stat are sampled at the timer tick and
+# miss a program that wakes briefly and often (a 20 ms timer reads as 0 there).
+cpu_ns() {
+    local total=0 run rest
+    for stat in /proc/"$1"/task/*/schedstat; do
+        read -r run rest <"$stat" 2>/dev/null && total=$((total + run))
+    done
+    echo "$total"
+}
 anonymous_kib() { awk '/^Anonymous:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 # CPU of process $1 over cpu_seconds, in hundredths of a percent of one core.
 cpu_sample() {
     local t0 c0 t1 c1
-    t0=$(ticks "$1")
+    t0=$(cpu_ns "$1")
     c0=$(date +%s%N)
     sleep "$cpu_seconds"
-    t1=$(ticks "$1")
+    t1=$(cpu_ns "$1")
     c1=$(date +%s%N)
-    awk -v t="$((t1 - t0))" -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" \
-        'BEGIN { printf "%d", 10000 * (t / hz) / (c / 1e9) }'
+    awk -v t="$((t1 - t0))" -v c="$((c1 - c0))" 'BEGIN { printf "%d", 10000 * t / c }'
 }
 window_of() { xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
 has_colour() {  # window, colour, crop geometry
@@ -144,6 +152,17 @@ measure_bare() {
     sleep "$quiet_seconds"
     echo "bare_anon $(anonymous_kib "$pid")" >>"$work/figures"
     echo "bare_cpu $(cpu_sample "$pid")" >>"$work/figures"
+    stop "$pid"
+
+    # The same window waking every 20 ms, the pump's period: the floor of
+    # the softphone's idle CPU while its engine runs.
+    "$build/bin/bare_quick_window" --tick-ms 20 >/dev/null 2>&1 &
+    pid=$!
+    wait_for 30 sh -c "xdotool search --onlyvisible --pid $pid --name '^Bare' >/dev/null 2>&1" ||
+        { echo "the bare window did not show" >&2; exit 1; }
+    xdotool windowactivate "$other" 2>/dev/null || true
+    sleep 2
+    echo "ticking_cpu $(cpu_sample "$pid")" >>"$work/figures"
     stop "$pid"
 }
 
@@ -207,6 +226,7 @@ bare_anon=$(median bare_anon)
 awk -v bf="$bare_frame" -v lf="$(median login_frame)" -v ba="$bare_anon" \
     -v la="$(median login_anon)" -v oa="$(median online_anon)" -v bc="$(median bare_cpu)" \
     -v lc="$(median login_cpu)" -v oc="$(median online_cpu)" -v tc="$(median tray_cpu)" \
+    -v kc="$(median ticking_cpu)" \
     -v rounds="$rounds" -v quiet="$quiet_seconds" -v cpu="$cpu_seconds" 'BEGIN {
     printf "medians of %d rounds; memory after %d s, CPU over %d s, another window active\n", rounds, quiet, cpu
     printf "first frame      bare %6.0f ms   login screen %6.0f ms (%.2f x)\n", bf, lf, lf / bf
@@ -214,4 +234,5 @@ awk -v bf="$bare_frame" -v lf="$(median login_frame)" -v ba="$bare_anon" \
         ba / 1024, la / 1024, (la - ba) / 1024, oa / 1024, (oa - ba) / 1024
     printf "idle CPU         bare %6.2f %%    login screen %6.2f %%   logged in %6.2f %%   tray %6.2f %%\n",
         bc / 100, lc / 100, oc / 100, tc / 100
+    printf "                 bare with an empty 20 ms timer %.2f %%\n", kc / 100
 }'
