@@ -6,6 +6,7 @@
 #include "channel_contract.h"
 #include "credential_replies.h"
 #include "secure_wipe.h"
+#include "startup_methods.h"
 #include "zov_sip.h"
 
 namespace host {
@@ -118,6 +119,7 @@ bool HandleCredentialMethod(const MethodCall& call, MethodResult& result,
 void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
                    std::unique_ptr<MethodResult> result) {
     if (HandleCredentialMethod(call, *result, *context.credentials)) return;
+    if (context.startup != nullptr && HandleStartupMethod(call, *result, *context.startup)) return;
 
     const std::string& name = call.method;
     if (name == method::kInitialize) {
