@@ -1,0 +1,51 @@
+#!/bin/sh
+# The Debian package as a user gets it: built with CPack from the build
+# folder, its dependencies read, unpacked into a scratch root, its desktop
+# entry and AppStream file validated, and the installed program started.
+#
+#   package_test.sh <build folder> <installed_program_test>
+set -eu
+
+build=$1
+program_test=$2
+scratch=$(mktemp -d /tmp/zov-package-XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+    echo "package_test: $*" >&2
+    exit 1
+}
+
+(cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) ||
+    { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+set -- "$scratch"/package/*.deb
+[ -f "$1" ] || fail "no package was built"
+deb=$1
+
+# Dependencies come from the binaries (dpkg-shlibdeps), not only from the
+# list typed in the build.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in liblinphone10 libqt6quick6 libsecret-1-0; do
+    echo "$depends" | grep -q "$library" || fail "Depends lacks $library: $depends"
+done
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+usr=$root/usr
+id=$(basename "$usr"/share/applications/*.desktop .desktop)
+
+desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry invalid"
+grep -qx 'Exec=zov_softphone %u' "$usr/share/applications/$id.desktop" || fail "Exec line"
+grep -qx 'MimeType=x-scheme-handler/tel;x-scheme-handler/sip;x-scheme-handler/callto;' \
+    "$usr/share/applications/$id.desktop" || fail "URL schemes"
+appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "metainfo invalid"
+for size in 16 22 24 32 48 64 128 256; do
+    icon=$usr/share/icons/hicolor/${size}x$size/apps/$id.png
+    [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "icon $icon"
+done
+[ -x "$usr/bin/zov_softphone" ] || fail "no bin/zov_softphone"
+
+# Started as the menu would, with a home and runtime folder of its own.
+mkdir -m 700 "$scratch/home" "$scratch/runtime"
+HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/home/.config \
+    ZOV_INSTALLED_PROGRAM=$usr/bin/zov_softphone ZOV_INSTALL_SCRATCH=$scratch \
+    "$program_test"
