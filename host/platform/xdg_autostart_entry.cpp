@@ -53,8 +53,11 @@ std::string EscapedValue(const std::string& value) {
 }  // namespace
 
 XdgAutostartEntry::XdgAutostartEntry(std::string program)
-    : program_(std::move(program)),
-      file_(UserConfigFolder() / "autostart" / (std::string(kAppId) + ".desktop")) {}
+    : XdgAutostartEntry(std::move(program), UserConfigFolder() / "autostart") {}
+
+XdgAutostartEntry::XdgAutostartEntry(std::string program,
+                                     const std::filesystem::path& autostartFolder)
+    : program_(std::move(program)), file_(autostartFolder / (std::string(kAppId) + ".desktop")) {}
 
 bool XdgAutostartEntry::Exists() const {
     std::error_code error;

@@ -13,6 +13,7 @@ class XdgAutostartEntry : public StartupEntry {
 public:
     // The folder and file are read from the environment now.
     explicit XdgAutostartEntry(std::string program);
+    XdgAutostartEntry(std::string program, const std::filesystem::path& autostartFolder);
 
     bool Exists() const override;
     bool Set(bool enabled) override;
