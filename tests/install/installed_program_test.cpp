@@ -1,7 +1,9 @@
 // The program as the Debian package installs it, started through the link in
 // bin/ of a scratch root ($ZOV_INSTALLED_PROGRAM, set by package_test.sh):
 // it finds its UI module and runtime files from there, shows its window
-// under Xvfb, and exits with 0 when the window is closed.
+// under Xvfb, answers a tel: link opened with xdg-open through its desktop
+// entry (package_test.sh puts the root's bin/ and share/ first), and exits
+// with 0 when the window is closed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,6 +47,18 @@ TEST(InstalledProgramTest, ShowsItsWindowAndExitsWhenClosed) {
     if (const char* folder = std::getenv("ZOV_SCREENSHOT_DIR")) {
         EXPECT_TRUE(session.Screenshot(*window, std::string(folder) + "/installed-login.png"));
     }
+
+    // A link opened as a desktop opens it starts a second instance through
+    // the desktop entry, which hands over and brings the window back.
+    ASSERT_TRUE(session.Minimise(*window));
+    ASSERT_TRUE(
+        detail::WaitUntil(10s, [&] { return session.StateOf(*window) == WmState::kIconic; }));
+    Softphone link("/usr/bin/xdg-open", {"tel:1002"}, std::string(scratch) + "/xdg-open.log");
+    ASSERT_EQ(link.error(), "");
+    EXPECT_EQ(link.WaitForExit(15s), "exited with status 0") << link.Output();
+    EXPECT_TRUE(detail::WaitUntil(10s, [&] {
+        return session.StateOf(*window) == WmState::kNormal;
+    })) << "the link did not reach the running program";
 
     ASSERT_TRUE(session.Close(*window));
     EXPECT_EQ(phone.WaitForExit(15s), "exited with status 0") << phone.Output();

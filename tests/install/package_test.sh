@@ -44,8 +44,22 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [ -x "$usr/bin/zov_softphone" ] || fail "no bin/zov_softphone"
 
-# Started as the menu would, with a home and runtime folder of its own.
+# The desktop finds the handler of the three URL schemes, as dpkg's trigger
+# leaves it after an install.
+update-desktop-database "$usr/share/applications"
+for scheme in tel sip callto; do
+    handler=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION HOME="$scratch" \
+        XDG_CONFIG_HOME="$scratch/none" XDG_DATA_HOME="$scratch/none" XDG_DATA_DIRS="$usr/share" \
+        xdg-mime query default "x-scheme-handler/$scheme")
+    [ "$handler" = "$id.desktop" ] || fail "x-scheme-handler/$scheme goes to '$handler'"
+done
+
+# Started as the menu would, with a home and runtime folder of its own, and
+# the scratch root's programs and desktop entries first.
 mkdir -m 700 "$scratch/home" "$scratch/runtime"
-HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/home/.config \
-    ZOV_INSTALLED_PROGRAM=$usr/bin/zov_softphone ZOV_INSTALL_SCRATCH=$scratch \
+env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
+    HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/home/.config" \
+    XDG_DATA_HOME="$scratch/home/.local/share" XDG_DATA_DIRS="$usr/share:/usr/local/share:/usr/share" \
+    PATH="$usr/bin:$PATH" \
+    ZOV_INSTALLED_PROGRAM="$usr/bin/zov_softphone" ZOV_INSTALL_SCRATCH="$scratch" \
     "$program_test"
