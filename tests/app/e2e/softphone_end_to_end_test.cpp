@@ -423,7 +423,6 @@ TEST_F(SoftphoneEndToEndTest, AClickedTelephoneLinkReachesTheRunningSoftphone) {
     IterateFor(1s);
     for (int notch = 0; notch < 15; ++notch) ASSERT_TRUE(session_->Click(window, 157, 200, 5));
     IterateFor(1s);
-    Snap(window, "tab-settings-scrolled");
     const std::string entry =
         std::string(std::getenv("XDG_CONFIG_HOME")) + "/autostart/br.com.zov.Zivez.desktop";
     ASSERT_FALSE(QFile::exists(QString::fromStdString(entry)));
