@@ -1,5 +1,6 @@
-// "startsWithSystem" and "setStartsWithSystem" through the channel handler,
-// on the real autostart entry in a temporary XDG_CONFIG_HOME.
+// "startsWithSystem" and "setStartsWithSystem" on the real autostart entry in
+// a temporary XDG_CONFIG_HOME. (The UI's tests reach them through the whole
+// channel handler.)
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -10,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "sip_channel_handler.h"
+#include "startup_methods.h"
 #include "xdg_autostart_entry.h"
 
 namespace host {
@@ -30,14 +31,13 @@ protected:
         config_ = fs::path(folder_.path().toStdString()) / "config";
         setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
         entry_.emplace("/usr/lib/zov-softphone/zov_softphone");
-        context_.startup = &*entry_;
     }
     void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
 
     MethodReply Call(const std::string& method, EncodableValue argument = {}) {
         std::optional<MethodReply> reply;
-        HandleSipCall(context_, MethodCall{method, std::move(argument)},
-                      std::make_unique<MethodResult>([&](const MethodReply& r) { reply = r; }));
+        MethodResult result([&](const MethodReply& r) { reply = r; });
+        EXPECT_TRUE(HandleStartupMethod(MethodCall{method, std::move(argument)}, result, *entry_));
         return reply.value_or(MethodReply::NotImplemented());
     }
 
@@ -53,7 +53,6 @@ protected:
     QTemporaryDir folder_;
     fs::path config_;
     std::optional<zov::platform::XdgAutostartEntry> entry_;
-    SipHandlerContext context_;
 };
 
 TEST_F(StartupMethodsTest, TheEntryAppearsAndDisappears) {
