@@ -35,6 +35,10 @@ inline constexpr std::string_view kOpenSupport = "openSupport";
 inline constexpr std::string_view kReadCredentials = "readCredentials";
 inline constexpr std::string_view kSaveCredentials = "saveCredentials";
 inline constexpr std::string_view kDeleteCredentials = "deleteCredentials";
+// Whether the program starts hidden at sign-in (a boolean), and setting it
+// with {"enabled": boolean}.
+inline constexpr std::string_view kStartsWithSystem = "startsWithSystem";
+inline constexpr std::string_view kSetStartsWithSystem = "setStartsWithSystem";
 }  // namespace method
 
 namespace event {
@@ -42,6 +46,8 @@ inline constexpr char kRegistration[] = "registration";
 inline constexpr char kCallState[] = "callState";
 inline constexpr char kCallFailure[] = "callFailure";
 inline constexpr char kCallRecord[] = "callRecord";
+// A clicked telephone link: {"number": the number as written}.
+inline constexpr char kDialRequest[] = "dialRequest";
 }  // namespace event
 
 namespace error {
@@ -51,6 +57,8 @@ inline constexpr char kAudioCode[] = "audio";
 inline constexpr char kAudioMessage[] = "O nível foi aplicado, mas não pôde ser salvo.";
 inline constexpr char kSupportCode[] = "support";
 inline constexpr char kSupportMessage[] = "Não foi possível abrir o WhatsApp.";
+inline constexpr char kStartupCode[] = "startup";
+inline constexpr char kStartupMessage[] = "Não foi possível alterar o início com o sistema.";
 }  // namespace error
 
 // "0.2.7+9 (build 9)", as the settings tab shows it.

@@ -3,6 +3,8 @@
 # Windows build for Wine compiles the same files without Qt.
 set(ZOV_HOST_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/channel_contract.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/click_to_call.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/startup_methods.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/event_pump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/in_call_methods.cpp

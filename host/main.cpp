@@ -3,12 +3,16 @@
 // found relative to it), the main window with the UI module, and the event
 // loop until that window is destroyed.
 //
+// A start whose first argument is a telephone address (click-to-call) hands
+// the number to the window, its own or the running instance's.
+//
 // Exit codes: 0 when the window was closed or another instance took over the
 // start; 1 when anything before the event loop fails.
 #include <QApplication>
 #include <QDir>
 #include <QString>
 
+#include "click_to_call.h"
 #include "command_line.h"
 #include "local_time_zone.h"
 #include "main_window.h"
@@ -29,6 +33,7 @@ int main(int argc, char** argv) {
     zov::platform::PinLocalTimeZone();
     std::vector<std::string> arguments = host::CommandLineArgumentsUtf8(argc, argv);
     const bool hiddenStart = host::IsHiddenStart(arguments);
+    const std::string dialAddress = host::DialAddressArgument(arguments);
 
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -38,7 +43,7 @@ int main(int argc, char** argv) {
         case zov::platform::SingleInstance::Outcome::Failed:
             return 1;
         case zov::platform::SingleInstance::Outcome::AlreadyRunning:
-            if (!hiddenStart) instance.SendActivation();
+            if (!hiddenStart) instance.SendActivation(dialAddress);
             return 0;
         case zov::platform::SingleInstance::Outcome::First:
             break;
@@ -62,7 +67,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     window->SetQuitOnDestroy(true);
-    instance.Listen([&window] { window->RestoreWindow(); });
+    const auto dial = [&window](const std::string& address) {
+        if (const std::optional<std::string> number = host::DialAddressNumber(address)) {
+            window->RequestDial(*number);
+        }
+    };
+    dial(dialAddress);
+    instance.Listen([&window, dial](const std::string& address) {
+        window->RestoreWindow();
+        dial(address);
+    });
 
     QApplication::exec();
     window.reset();

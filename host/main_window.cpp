@@ -1,8 +1,11 @@
 #include "main_window.h"
 
+#include <QCoreApplication>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QWindow>
+
+#include <utility>
 
 #include "app_icon.h"
 #include "channel_contract.h"
@@ -34,12 +37,14 @@ MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
                     },
                     Qt::QueuedConnection);
             }),
-      audioLevels_(zov::platform::AudioSettingsFile()) {
+      audioLevels_(zov::platform::AudioSettingsFile()),
+      startup_(QCoreApplication::applicationFilePath().toStdString()) {
     handlerContext_.lastRegistrationState = &pump_.lastRegistrationState;
     handlerContext_.audioLevels = &audioLevels_;
     handlerContext_.credentials = &zov::platform::SystemCredentialVault();
     handlerContext_.openUrl = zov::platform::OpenUrl;
     handlerContext_.defaultEndpoint = zov::platform::DefaultEndpointName;
+    handlerContext_.startup = &startup_;
     eventTimer_.setInterval(kEventTimerIntervalMs);
     eventTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&eventTimer_, &QTimer::timeout, [this] {
@@ -70,7 +75,13 @@ bool MainWindow::AfterCreate() {
                                                          kChannelName);
     channel_->SetMethodCallHandler(
         [this](const uiengine::MethodCall& call, std::unique_ptr<uiengine::MethodResult> result) {
+            const bool initialize = call.method == method::kInitialize;
             HandleSipCall(handlerContext_, call, std::move(result));
+            // The UI installs its event handler right before it initializes.
+            if (initialize) {
+                uiListens_ = true;
+                SendDialRequest();
+            }
             // A call may have started the engine or asked for a report.
             if (!eventTimer_.isActive()) eventTimer_.start();
         });
@@ -162,6 +173,17 @@ void MainWindow::PumpEvents() {
             channel_->InvokeMethod(event, std::move(argument));
         },
         [this](const std::string& peer) { IncomingCallAlert(peer); });
+}
+
+void MainWindow::RequestDial(std::string number) {
+    pendingDial_ = std::move(number);
+    SendDialRequest();
+}
+
+void MainWindow::SendDialRequest() {
+    if (!uiListens_ || !channel_ || pendingDial_.empty()) return;
+    channel_->InvokeMethod(event::kDialRequest,
+                           uiengine::EncodableMap{{"number", std::exchange(pendingDial_, {})}});
 }
 
 void MainWindow::IncomingCallAlert(const std::string& peer) {

@@ -14,6 +14,7 @@
 #include "ui_module.h"
 #include "view_controller.h"
 #include "win32_window.h"
+#include "xdg_autostart_entry.h"
 
 namespace host {
 
@@ -30,6 +31,10 @@ public:
     void RestoreWindow();
     void PumpEvents();
     bool AddTrayIcon();
+    // A clicked telephone link's number for the UI, sent as "dialRequest"
+    // once the UI listens to events (from its first "initialize" on); until
+    // then the latest one waits here.
+    void RequestDial(std::string number);
 
     bool inTray() const { return inTray_; }
     uiengine::ViewController* viewController() const { return viewController_.get(); }
@@ -45,6 +50,7 @@ private:
     void EnterTray();
     void WatchTrayHost();
     void IncomingCallAlert(const std::string& peer);
+    void SendDialRequest();
 
     uiengine::UiModuleDescription project_;
     std::unique_ptr<uiengine::ViewController> viewController_;
@@ -59,6 +65,9 @@ private:
     int trayHostMissing_ = 0;
     zov::platform::IniSettingsStore audioLevels_;
     SipHandlerContext handlerContext_;
+    zov::platform::XdgAutostartEntry startup_;
+    bool uiListens_ = false;
+    std::string pendingDial_;
 };
 
 }  // namespace host

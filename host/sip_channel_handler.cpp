@@ -7,6 +7,7 @@
 #include "credential_replies.h"
 #include "in_call_methods.h"
 #include "secure_wipe.h"
+#include "startup_methods.h"
 #include "zov_sip.h"
 
 namespace host {
@@ -120,6 +121,7 @@ void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
                    std::unique_ptr<MethodResult> result) {
     if (HandleCredentialMethod(call, *result, *context.credentials)) return;
     if (HandleInCallMethod(call, *result)) return;
+    if (context.startup != nullptr && HandleStartupMethod(call, *result, *context.startup)) return;
 
     const std::string& name = call.method;
     if (name == method::kInitialize) {

@@ -15,6 +15,7 @@
 #include "method_codec.h"
 #include "method_result.h"
 #include "settings_store.h"
+#include "startup_entry.h"
 
 namespace host {
 
@@ -26,6 +27,8 @@ struct SipHandlerContext {
     zov::platform::CredentialVault* credentials = nullptr;
     std::function<bool(const std::string& url)> openUrl;
     zov::platform::EndpointLookup defaultEndpoint;
+    // The sign-in start; without one its two methods are not implemented.
+    zov::platform::StartupEntry* startup = nullptr;
 };
 
 // The text under `key` when `argument` is a map holding text there; every

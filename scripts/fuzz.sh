@@ -9,6 +9,7 @@
 #   history_fuzzer         a history file and a history line
 #   contacts_fuzzer        a contact file
 #   host_arguments_fuzzer  the host's argument checks behind each channel method
+#   click_to_call_fuzzer   the telephone address of a click-to-call start
 # Each corpus grows in <build>/corpus-<target>, seeded from the committed
 # seeds; a crash leaves its input as <build>/crash-* for replay:
 # <build>/bin/<target> FILE. Inputs that found a fault are committed to the
@@ -19,7 +20,7 @@ runs=${1:-10000000}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(codec_fuzzer history_fuzzer contacts_fuzzer host_arguments_fuzzer)
+  targets=(codec_fuzzer history_fuzzer contacts_fuzzer host_arguments_fuzzer click_to_call_fuzzer)
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZOV_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -29,6 +30,7 @@ seeds_of() {
     codec_fuzzer | host_arguments_fuzzer) echo "$root/tests/uiengine/fuzz/seeds" ;;
     history_fuzzer) echo "$root/tests/app/core/fuzz/seeds-history" ;;
     contacts_fuzzer) echo "$root/tests/app/core/fuzz/seeds-contacts" ;;
+    click_to_call_fuzzer) echo "$root/tests/host/fuzz/seeds-click-to-call" ;;
     *) echo "unknown fuzz target: $1" >&2; exit 2 ;;
   esac
 }

@@ -29,6 +29,9 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64
   # the desktop's URL opener, which the support chat test meets as a user has it
   xdg-utils
+  # the installed program: its desktop entry and AppStream file checked, the
+  # Debian package's dependencies computed (dpkg-shlibdeps)
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

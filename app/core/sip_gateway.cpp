@@ -33,16 +33,16 @@ ChannelResult<std::optional<QMap<QString, QString>>> readCredentialsValue(
     return texts;
 }
 
+ChannelResult<bool> readBoolValue(const EncodableValue& value) {
+    const bool* flag = value.GetIf<bool>();
+    if (flag == nullptr) return ChannelUnavailable{};
+    return *flag;
+}
+
 ChannelResult<QVariantMap> readAudioSettingsValue(const EncodableValue& value) {
     if (value.IsNull()) return QVariantMap();
     if (!value.GetIf<EncodableMap>()) return ChannelUnavailable{};
     return toVariant(value).toMap();
-}
-
-ChannelResult<bool> readBoolValue(const EncodableValue& value) {
-    const bool* flag = value.GetIf<bool>();
-    if (!flag) return ChannelUnavailable{};
-    return *flag;
 }
 
 }  // namespace
@@ -174,6 +174,14 @@ QFuture<ChannelResult<void>> SipGateway::setAudioGain(AudioDevice device, double
 }
 
 QFuture<ChannelResult<void>> SipGateway::openSupport() { return invoke("openSupport"); }
+
+QFuture<ChannelResult<bool>> SipGateway::startsWithSystem() {
+    return invoke<bool>("startsWithSystem", {}, readBoolValue);
+}
+
+QFuture<ChannelResult<void>> SipGateway::setStartsWithSystem(bool enabled) {
+    return invoke("setStartsWithSystem", EncodableMap{{"enabled", enabled}});
+}
 
 void SipGateway::setRegistration(SipRegistration state) {
     currentRegistration_ = state;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "binary_messenger.h"
 #include "call_record.h"
@@ -87,6 +88,9 @@ public:
     QFuture<ChannelResult<QVariantMap>> audioSettings();
     QFuture<ChannelResult<void>> setAudioGain(AudioDevice device, double level);
     QFuture<ChannelResult<void>> openSupport();
+    // Whether the host starts the program hidden at sign-in, and changing it.
+    QFuture<ChannelResult<bool>> startsWithSystem();
+    QFuture<ChannelResult<void>> setStartsWithSystem(bool enabled);
 
     // One event from the host, and the answer it gets: success without a
     // value, or an error when the event breaks the contract, which then
@@ -100,6 +104,12 @@ public:
     // Always the value last published on registration().
     SipRegistration currentRegistration() const { return currentRegistration_; }
     const ObservableValue<CurrentCall>& callState() const { return callState_; }
+    // The number of a telephone link the user clicked, as the host sent it
+    // ("dialRequest"): announced on arrival and kept until a screen takes
+    // it, because the home screen that acts on it may not exist yet. A newer
+    // request replaces one not yet taken.
+    const EventStream<QString>& dialRequests() const { return dialRequests_; }
+    std::optional<QString> takeDialRequest() { return std::exchange(pendingDialRequest_, {}); }
 
 private:
     SipGateway() = default;
@@ -118,6 +128,8 @@ private:
     EventStream<CallRecord> callRecords_;
     SipRegistration currentRegistration_ = SipRegistration::Offline;
     ObservableValue<CurrentCall> callState_;
+    EventStream<QString> dialRequests_;
+    std::optional<QString> pendingDialRequest_;
 };
 
 }  // namespace zov

@@ -48,6 +48,11 @@ MethodReply SipGateway::handleNativeEvent(const MethodCall& event) {
         const std::optional<QString> peer = textField(fields, "peer");
         if (!state || !peer) return rejected("callState needs a known state and a peer");
         callState_.set(CurrentCall{*state, *peer});
+    } else if (name == "dialRequest") {
+        const std::optional<QString> number = textField(fields, "number");
+        if (!number) return rejected("dialRequest needs a number");
+        pendingDialRequest_ = *number;
+        dialRequests_.publish(*number);
     }
     return MethodReply::Success();
 }

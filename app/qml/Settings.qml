@@ -155,6 +155,33 @@ Item {
                 color: "#E1E6EE"
             }
 
+            // Start at sign-in, hidden in the tray.
+            RowLayout {
+                Layout.fillWidth: true
+                StartupController {
+                    id: startup
+                    Component.onCompleted: load()
+                }
+                Label {
+                    id: startupLabel
+                    Layout.fillWidth: true
+                    text: "Iniciar com o sistema"
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                }
+                Switch {
+                    objectName: "startupSwitch"
+                    enabled: startup.known
+                    checked: startup.enabled
+                    Accessible.name: startupLabel.text
+                    onToggled: {
+                        startup.setEnabled(checked)
+                        // A toggle replaces the binding; the controller decides.
+                        checked = Qt.binding(() => startup.enabled)
+                    }
+                }
+            }
+
             Flow {
                 Layout.fillWidth: true
                 spacing: 4

@@ -1,5 +1,6 @@
 #include "home_controller.h"
 
+#include "call_panel.h"
 #include "screen_texts.h"
 #include "sip_gateway.h"
 #include "transient_messages.h"
@@ -36,6 +37,7 @@ void HomeController::setDialer(DialerController* dialer) {
     if (dialer == dialer_) return;
     dialer_ = dialer;
     emit dialerChanged();
+    takeDialRequest(false);
 }
 
 void HomeController::open() {
@@ -52,6 +54,20 @@ void HomeController::open() {
     callState_ = gateway.callState().addListener(this, [this] { showIncomingCall(); });
     callFailures_ = gateway.callFailures().subscribe(
         this, [](qint64 code) { TransientMessages::instance().show(failureMessage(code)); });
+    dialRequests_ =
+        gateway.dialRequests().subscribe(this, [this](const QString&) { takeDialRequest(true); });
+    takeDialRequest(false);
+}
+
+void HomeController::takeDialRequest(bool mayDial) {
+    if (!opened_ || !dialer_) return;
+    SipGateway& gateway = SipGateway::instance();
+    const std::optional<QString> number = gateway.takeDialRequest();
+    const QString dialable = number ? filterDialable(*number, 0).text : QString();
+    if (dialable.isEmpty()) return;
+    dialer_->setNumber(dialable);
+    setSelectedTab(DialerTab);
+    if (mayDial && gateway.currentRegistration() == SipRegistration::Online) dialer_->dial();
 }
 
 void HomeController::setHistory(QFuture<CallHistoryResult> load) {

@@ -18,8 +18,9 @@ namespace zov {
 
 // What the home screen does for the logged-in extension: owns its history
 // and contact stores, stores every finished call the host reports, announces
-// failed calls, brings the dialer forward for an incoming call, and turns the
-// registration on or off (or leaves for another extension).
+// failed calls, brings the dialer forward for an incoming call or a clicked
+// telephone link, and turns the registration on or off (or leaves for another
+// extension).
 class HomeController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -59,6 +60,12 @@ public:
     Q_INVOKABLE void showIncomingCall();
     // A contact's number chosen on the contacts tab.
     Q_INVOKABLE void selectNumber(const QString& number);
+    // A clicked telephone link's number, if one waits: through the dialable
+    // filter into the dialer, which comes forward; dialled at once when
+    // `mayDial`, the extension is online and no call is up. A request that
+    // waited for this screen (sent before the login) is only put in the
+    // field: dialling is the user's decision once they see the screen.
+    void takeDialRequest(bool mayDial);
     // "Conectar outro ramal" on the settings tab.
     Q_INVOKABLE void switchExtension() { changeRegistration(false, true); }
 
@@ -91,6 +98,7 @@ private:
     Subscription callRecords_;
     Subscription callFailures_;
     Subscription callState_;
+    Subscription dialRequests_;
 };
 
 }  // namespace zov

@@ -32,5 +32,6 @@ inline constexpr char kContactsNotUpdated[] = "Não foi possível atualizar os c
 // Settings
 inline constexpr char kLevelNotSet[] = "Não foi possível ajustar o nível de áudio.";
 inline constexpr char kSupportNotOpened[] = "Não foi possível abrir o WhatsApp.";
+inline constexpr char kStartupNotChanged[] = "Não foi possível alterar o início com o sistema.";
 
 }  // namespace zov::texts

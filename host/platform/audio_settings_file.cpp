@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ini_settings_store.h"
+#include "user_config_folder.h"
 
 namespace zov::platform {
 namespace {
@@ -16,15 +17,14 @@ std::filesystem::path HomeFolder() {
 
 }  // namespace
 
-std::filesystem::path AudioSettingsFile() {
-    std::filesystem::path config;
+std::filesystem::path UserConfigFolder() {
     // A relative XDG_CONFIG_HOME is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        config = xdg;
-    } else {
-        config = HomeFolder() / ".config";
+        return xdg;
     }
-    return config / "ZOV Zivez" / "Audio.ini";
+    return HomeFolder() / ".config";
 }
+
+std::filesystem::path AudioSettingsFile() { return UserConfigFolder() / "ZOV Zivez" / "Audio.ini"; }
 
 }  // namespace zov::platform

@@ -13,6 +13,10 @@ namespace {
 
 constexpr char kInstanceName[] = "ZOV.Zivez.Windows";
 constexpr QByteArrayView kActivationMessage = "ZOV.Zivez.Activate\n";
+// An activation with an address: this, the address, a line feed.
+constexpr QByteArrayView kAddressedActivation = "ZOV.Zivez.Activate ";
+constexpr qint64 kMaxMessageBytes =
+    kAddressedActivation.size() + SingleInstance::kMaxAddressBytes + 1;
 constexpr int kDeliveryTimeoutMs = 1000;
 
 // A shared temporary folder is only safe when nobody else can have made or
@@ -90,13 +94,21 @@ SingleInstance::Outcome SingleInstance::Acquire() {
     return Outcome::First;
 }
 
-bool SingleInstance::SendActivation() {
+bool SingleInstance::SendActivation(const std::string& address) {
+    if (address.size() > kMaxAddressBytes || address.find_first_of("\r\n") != std::string::npos) {
+        return false;
+    }
     if (folder_.isEmpty()) folder_ = RuntimeFolder();
     if (folder_.isEmpty()) return false;
+    QByteArray message = kActivationMessage.toByteArray();
+    if (!address.empty()) {
+        message = kAddressedActivation.toByteArray() +
+                  QByteArray(address.data(), qsizetype(address.size())) + '\n';
+    }
     QLocalSocket socket;
     socket.connectToServer(SocketPath());
     if (!socket.waitForConnected(kDeliveryTimeoutMs)) return false;
-    socket.write(kActivationMessage.data(), kActivationMessage.size());
+    socket.write(message);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState &&
         !socket.waitForDisconnected(kDeliveryTimeoutMs)) {
@@ -109,7 +121,7 @@ QString SingleInstance::SocketPath() const {
     return folder_ + '/' + SessionName() + QStringLiteral(".socket");
 }
 
-void SingleInstance::Listen(std::function<void()> onActivate) {
+void SingleInstance::Listen(std::function<void(const std::string& address)> onActivate) {
     if (!server_) return;
     onActivate_ = std::move(onActivate);
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
@@ -122,13 +134,24 @@ void SingleInstance::AcceptPending() {
         QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         auto readRequest = [this, client] {
             bool asked = false;
+            std::string address;
             while (client->canReadLine()) {
-                // Anything but the exact message is a stray client, not a start.
-                asked = client->readLine() == kActivationMessage || asked;
+                // Anything but an activation line is a stray client, not a start.
+                const QByteArray line = client->readLine(kMaxMessageBytes + 1);
+                if (line == kActivationMessage) {
+                    asked = true;
+                    address.clear();
+                } else if (line.startsWith(kAddressedActivation) && line.endsWith('\n') &&
+                           line.size() <= kMaxMessageBytes) {
+                    asked = true;
+                    address = line.sliced(kAddressedActivation.size(),
+                                          line.size() - kAddressedActivation.size() - 1)
+                                  .toStdString();
+                }
             }
-            if (client->bytesAvailable() > kActivationMessage.size()) client->abort();
+            if (client->bytesAvailable() > kMaxMessageBytes) client->abort();
             // Last, because the callback may tear this object down.
-            if (asked && onActivate_) onActivate_();
+            if (asked && onActivate_) onActivate_(address);
         };
         QObject::connect(client, &QLocalSocket::readyRead, client, readRequest);
     }

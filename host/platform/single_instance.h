@@ -10,13 +10,15 @@
 // names its process, so the lock of a crashed instance is recognised as stale
 // and taken over. The running instance listens on a local socket beside it; a
 // second start connects and sends the activation message instead of posting
-// a window message.
+// a window message. The message may carry an address to dial (click-to-call);
+// one without it is the plain activation line of every earlier version.
 #pragma once
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QLockFile;
 class QLocalServer;
@@ -38,14 +40,20 @@ public:
     Outcome Acquire();
 
     // For a second start: hands the activation message to the running
-    // instance. False when it could not be delivered (for example while the
-    // first instance is still starting). Blocks for at most about a second.
-    bool SendActivation();
+    // instance, with `address` when it is not empty. False when it could not
+    // be delivered (for example while the first instance is still starting),
+    // or when the address is longer than kMaxAddressBytes or holds a line
+    // break. Blocks for at most about a second.
+    bool SendActivation(const std::string& address = {});
 
     // For the first instance: runs onActivate on this (the main) thread each
-    // time a second start asks, also for requests that arrived before this
-    // call. Needs the thread's event loop to run.
-    void Listen(std::function<void()> onActivate);
+    // time a second start asks, with the address it carried (empty for none),
+    // also for requests that arrived before this call. The address is the
+    // sender's text, unchecked beyond its length. Needs the thread's event
+    // loop to run.
+    void Listen(std::function<void(const std::string& address)> onActivate);
+
+    static constexpr std::size_t kMaxAddressBytes = 1024;
 
     // The runtime folder: $XDG_RUNTIME_DIR, or a private per-user folder in
     // the temporary folder when it is unset. Empty when unusable.
@@ -61,7 +69,7 @@ private:
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
-    std::function<void()> onActivate_;
+    std::function<void(const std::string& address)> onActivate_;
 };
 
 }  // namespace zov::platform

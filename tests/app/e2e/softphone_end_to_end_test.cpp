@@ -61,6 +61,9 @@ constexpr Spot kFirstContact{120, 150};
 // The microphone slider's thumb at 0 dB, and where it sits at -30 dB.
 constexpr Spot kMicrophoneThumb{243, 195};
 constexpr int kMicrophoneLeftEnd = 22;
+// "Iniciar com o sistema" on the settings tab scrolled to its end: its x, and
+// how far above the window's bottom edge it is.
+constexpr Spot kStartupSwitch{268, 251};
 // The call panel's buttons, first to third, whatever the state.
 constexpr Spot kPanelButton[] = {{157, 142}, {157, 204}, {157, 266}};
 // "Mudo" and "Teclado" under a connected call's three buttons, and where
@@ -182,6 +185,14 @@ protected:
         if (const char* folder = std::getenv("ZOV_SCREENSHOT_DIR")) {
             EXPECT_TRUE(session_->Screenshot(window, std::string(folder) + "/" + name + ".png"));
         }
+    }
+
+    // Another start of the program with `arguments`, as a browser's or
+    // xdg-open's click on a link makes; it hands over and exits.
+    void StartAgain(const std::vector<std::string>& arguments) {
+        Softphone second(program_->executable(), arguments, localData_ + "/second.log");
+        ASSERT_EQ(second.error(), "");
+        EXPECT_EQ(second.WaitForExit(15s), "exited with status 0") << second.Output();
     }
 
     std::vector<QJsonObject> HistoryLines() {
@@ -465,6 +476,52 @@ TEST_F(SoftphoneEndToEndTest, TheLoginFieldKeepsTheKeyboardWhereverTheWindowCome
     Snap(window, "login-after-restores");
     ASSERT_TRUE(session_->Key("Return"));
     EXPECT_TRUE(ShowsOnline(window)) << "the extension typed in parts did not arrive whole";
+}
+
+// Click-to-call: a link clicked before the login waits in the dial pad; one
+// clicked while online with no call dials at once and brings the window
+// back from the taskbar.
+TEST_F(SoftphoneEndToEndTest, AClickedTelephoneLinkReachesTheRunningSoftphone) {
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    StartAgain({"callto:1002"});
+    LogIn(window, false);
+    ASSERT_TRUE(Focus(window, kNumberFieldBox));
+    IterateFor(500ms);
+    Snap(window, "click-to-call-waiting");
+    EXPECT_EQ(peer_->Call(), nullptr) << "a link clicked before the login is not dialled";
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallIncomingReceived; }, 15s))
+        << "the dial pad did not hold 1002";
+    ASSERT_EQ(peer_->Hangup(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return HistoryLines().size() == 1; }));
+
+    ASSERT_TRUE(session_->Minimise(window));
+    ASSERT_TRUE(WaitUntil([&] { return session_->StateOf(window) == WmState::kIconic; }));
+    StartAgain({"tel:10%2002"});
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallIncomingReceived; }, 15s));
+    EXPECT_EQ(peer_->RemoteUser(), "1001");
+    EXPECT_TRUE(WaitUntil([&] { return session_->StateOf(window) == WmState::kNormal; }))
+        << "the window did not come back";
+    ASSERT_EQ(peer_->Hangup(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+
+    // "Iniciar com o sistema" writes the desktop's autostart entry. The tab
+    // is scrolled to its end, where the switch keeps its distance from the
+    // bottom whatever the audio blocks above hold.
+    ASSERT_TRUE(ClickTab(window, 3));
+    IterateFor(1s);
+    for (int notch = 0; notch < 15; ++notch) ASSERT_TRUE(session_->Click(window, 157, 200, 5));
+    IterateFor(1s);
+    const std::string entry =
+        std::string(std::getenv("XDG_CONFIG_HOME")) + "/autostart/br.com.zov.Zivez.desktop";
+    ASSERT_FALSE(QFile::exists(QString::fromStdString(entry)));
+    ASSERT_TRUE(session_->Click(window, kStartupSwitch.x,
+                                session_->SizeOf(window).second - kStartupSwitch.y, 1));
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(QString::fromStdString(entry)); }));
+    IterateFor(500ms);
+    Snap(window, "tab-settings-startup");
 }
 
 }  // namespace

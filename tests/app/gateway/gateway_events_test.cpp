@@ -133,6 +133,20 @@ TEST_F(SipGatewayEventTest, FailuresAndRecordsArePublished) {
     EXPECT_TRUE(seen.calls.empty());
 }
 
+// A clicked link's number waits for a screen to take it; a newer one
+// replaces it.
+TEST_F(SipGatewayEventTest, DialRequestsAreAnnouncedAndKeptUntilTaken) {
+    Published seen;
+    for (const char* number : {"1002", "+55 11 3456-7890"}) {
+        EXPECT_EQ(host_->sendEvent("dialRequest", EncodableMap{{"number", number}}),
+                  MethodReply::Success());
+    }
+    ASSERT_TRUE(waitUntil([&] { return seen.dialRequests.size() == 2; }));
+    EXPECT_EQ(seen.dialRequests, (std::vector<QString>{"1002", "+55 11 3456-7890"}));
+    EXPECT_EQ(gateway().takeDialRequest(), QStringLiteral("+55 11 3456-7890"));
+    EXPECT_EQ(gateway().takeDialRequest(), std::nullopt);
+}
+
 TEST_F(SipGatewayEventTest, MalformedEventsAreRefusedAndChangeNothing) {
     const struct {
         const char* name;
@@ -171,6 +185,9 @@ TEST_F(SipGatewayEventTest, MalformedEventsAreRefusedAndChangeNothing) {
         {"callRecord", with(record(), "duration", 42.0), "integral double"},
         {"callRecord", with(record(), "startedAt", "1700000000"), "text"},
         {"callRecord", record(std::numeric_limits<int64_t>::max()), "a date that cannot be read"},
+        {"dialRequest", EncodableMap{}, "no number"},
+        {"dialRequest", EncodableMap{{"number", int32_t{1002}}}, "number not text"},
+        {"dialRequest", "1002", "not a map"},
         {"somethingElse", int32_t{5}, "an unknown name still needs a map"},
     };
     Published seen;
@@ -184,6 +201,7 @@ TEST_F(SipGatewayEventTest, MalformedEventsAreRefusedAndChangeNothing) {
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(gateway().currentRegistration(), SipRegistration::Offline);
     EXPECT_EQ(gateway().callState().value(), (CurrentCall{SipCallState::Idle, ""}));
+    EXPECT_EQ(gateway().takeDialRequest(), std::nullopt);
 
     EXPECT_EQ(host_->sendEvent("registration", EncodableMap{{"state", "online"}}),
               MethodReply::Success())

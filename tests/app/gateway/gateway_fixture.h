@@ -53,15 +53,19 @@ struct Published : QObject {
             this, [this](const CallRecord& record) { records.push_back(record); }));
         subscriptions.push_back(SipGateway::instance().callState().addListener(
             this, [this] { calls.push_back(SipGateway::instance().callState().value()); }));
+        subscriptions.push_back(SipGateway::instance().dialRequests().subscribe(
+            this, [this](const QString& number) { dialRequests.push_back(number); }));
     }
     bool empty() const {
-        return registrations.empty() && failures.empty() && records.empty() && calls.empty();
+        return registrations.empty() && failures.empty() && records.empty() && calls.empty() &&
+               dialRequests.empty();
     }
 
     std::vector<SipRegistration> registrations;
     std::vector<qint64> failures;
     std::vector<CallRecord> records;
     std::vector<CurrentCall> calls;
+    std::vector<QString> dialRequests;
     std::vector<Subscription> subscriptions;
 };
 

@@ -15,6 +15,9 @@ using uiengine::MethodResult;
 HostEnd::HostEnd() : messenger_(std::make_unique<uiengine::Messenger>()) {
     audioLevels_ = std::make_unique<zov::platform::IniSettingsStore>(
         std::filesystem::path(folder_.path().toStdString()) / "Audio.ini");
+    startup_ = std::make_unique<zov::platform::XdgAutostartEntry>("/opt/zov/zov_softphone",
+                                                                  autostartFolder());
+    context_.startup = startup_.get();
     context_.lastRegistrationState = &pump_.lastRegistrationState;
     context_.audioLevels = audioLevels_.get();
     context_.credentials = &vault;
@@ -28,6 +31,10 @@ HostEnd::HostEnd() : messenger_(std::make_unique<uiengine::Messenger>()) {
 }
 
 HostEnd::~HostEnd() = default;
+
+std::filesystem::path HostEnd::autostartFolder() const {
+    return std::filesystem::path(folder_.path().toStdString()) / "autostart";
+}
 
 void HostEnd::installHandler() {
     channel_->SetMethodCallHandler(

@@ -13,6 +13,7 @@
 #include "memory_vault.h"
 #include "method_channel.h"
 #include "sip_channel_handler.h"
+#include "xdg_autostart_entry.h"
 
 namespace zov::test {
 
@@ -38,6 +39,9 @@ public:
                                                    uiengine::EncodableValue argument = {});
     // One tick of the real event pump, its events sent on the channel.
     void pumpOnce();
+    // The autostart folder of the sign-in start entry the handler keeps.
+    std::filesystem::path autostartFolder() const;
+    zov::platform::XdgAutostartEntry& startup() { return *startup_; }
 
     bool openSucceeds = true;
     MemoryVault vault;
@@ -47,6 +51,7 @@ private:
 
     QTemporaryDir folder_;
     std::unique_ptr<zov::platform::IniSettingsStore> audioLevels_;
+    std::unique_ptr<zov::platform::XdgAutostartEntry> startup_;
     host::PumpState pump_;
     host::SipHandlerContext context_;
     std::unique_ptr<uiengine::Messenger> messenger_;

@@ -8,6 +8,7 @@
 #include "connection_chip_model.h"
 #include "home_controller.h"
 #include "screen_fixture.h"
+#include "sip_channel_handler.h"
 
 namespace zov::test {
 namespace {
@@ -25,6 +26,24 @@ protected:
         sendRegistration("online");
         sendCallState("idle");
         drainPostedEvents();
+        // The one gateway outlives every test.
+        (void)gateway().takeDialRequest();
+    }
+
+    void sendDialRequest(const char* number) {
+        ASSERT_EQ(host_->sendEvent("dialRequest", EncodableMap{{"number", number}}),
+                  MethodReply::Success());
+    }
+
+    // The destinations of the "call" requests the host has received.
+    std::vector<std::string> dialled() const {
+        std::vector<std::string> destinations;
+        for (const auto& call : host_->received()) {
+            if (call.method == "call") {
+                destinations.push_back(host::StringArgument(call.arguments, "destination"));
+            }
+        }
+        return destinations;
     }
 
     std::unique_ptr<HomeController> openScreen(const QString& extension = QStringLiteral("1001")) {
@@ -92,6 +111,58 @@ TEST_F(HomeControllerTest, AChosenNumberGoesToTheDialer) {
     screen->selectNumber(QStringLiteral("+5511"));
     EXPECT_EQ(dialer.number(), QStringLiteral("+5511"));
     EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
+}
+
+TEST_F(HomeControllerTest, AClickedLinkIsDialledWhenOnlineWithNoCall) {
+    auto screen = openScreen();
+    DialerController dialer;
+    screen->setDialer(&dialer);
+    screen->setSelectedTab(HomeController::SettingsTab);
+    sendDialRequest("+55 (11) 3456-7890");
+    ASSERT_TRUE(waitUntil([&] { return !dialled().empty(); }));
+    EXPECT_EQ(dialled(), std::vector<std::string>{"+551134567890"});
+    EXPECT_EQ(dialer.number(), QStringLiteral("+551134567890"));
+    EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
+}
+
+TEST_F(HomeControllerTest, AClickedLinkOnlyFillsTheFieldWhenItCannotBeDialledNow) {
+    auto screen = openScreen();
+    DialerController dialer;
+    screen->setDialer(&dialer);
+    const struct {
+        const char* registration;
+        const char* call;
+    } cases[] = {{"connecting", "idle"},
+                 {"offline", "failed"},
+                 {"online", "connected"},
+                 {"online", "incoming"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.registration) + " " + c.call);
+        sendRegistration(c.registration);
+        sendCallState(c.call, "1002");
+        dialer.setNumber({});
+        sendDialRequest("10-03");
+        ASSERT_TRUE(waitUntil([&] { return dialer.number() == QStringLiteral("1003"); }));
+    }
+    drainPostedEvents();
+    EXPECT_TRUE(dialled().empty());
+}
+
+// Clicked before the login: the home screen that opens puts it in the
+// field, and the user decides.
+TEST_F(HomeControllerTest, ALinkClickedBeforeTheHomeScreenWaitsInTheField) {
+    sendDialRequest("1002");
+    sendDialRequest("*1003#");
+    drainPostedEvents();
+    auto screen = openScreen();
+    DialerController dialer;
+    screen->setSelectedTab(HomeController::HistoryTab);
+    screen->setDialer(&dialer);
+    EXPECT_EQ(dialer.number(), QStringLiteral("*1003#")) << "the latest request";
+    EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
+    drainPostedEvents();
+    EXPECT_TRUE(dialled().empty());
+    EXPECT_EQ(gateway().takeDialRequest(), std::nullopt);
 }
 
 TEST_F(HomeControllerTest, TheConnectionCannotChangeDuringACall) {

@@ -141,6 +141,23 @@ TEST_F(PagesQmlTest, DraggingASliderToTheFarLeftSendsMinusThirtyOnceWhenReleased
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+TEST_F(PagesQmlTest, TheStartupSwitchShowsAndChangesTheAutostartEntry) {
+    ASSERT_TRUE(host_->startup().Set(true));
+    QQuickItem* page = open("Settings");
+    ASSERT_NE(page, nullptr);
+    auto* toggle = find("startupSwitch");
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return toggle->isEnabled() && toggle->width() > 0; }));
+    EXPECT_TRUE(toggle->property("checked").toBool());
+
+    for (const bool expected : {false, true}) {
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(toggle));
+        ASSERT_TRUE(waitUntil([&] { return host_->startup().Exists() == expected; }));
+        EXPECT_EQ(toggle->property("checked").toBool(), expected);
+    }
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
 TEST_F(PagesQmlTest, TappingAContactHandsItsNumberOn) {
     ContactBook writer(QStringLiteral("1001"));
     ASSERT_TRUE(test::await(writer.save(std::nullopt, "Ana", "1002"))->ok());

@@ -21,6 +21,7 @@
 #include "method_codec.h"
 #include "method_result.h"
 #include "sip_channel_handler.h"
+#include "startup_entry.h"
 
 namespace {
 
@@ -44,6 +45,18 @@ public:
     std::optional<zov::platform::StoredCredential> stored;
 };
 
+// The autostart entry's file work has its own tests; here only the argument
+// checks in front of it count.
+class MemoryStartupEntry : public zov::platform::StartupEntry {
+public:
+    bool Exists() const override { return exists; }
+    bool Set(bool enabled) override {
+        exists = enabled;
+        return true;
+    }
+    bool exists = false;
+};
+
 struct Host {
     Host() {
         context.lastRegistrationState = &lastRegistration;
@@ -51,12 +64,14 @@ struct Host {
         context.credentials = &vault;
         context.openUrl = [](const std::string&) { return false; };
         context.defaultEndpoint = [](bool) -> std::optional<std::string> { return "padrão"; };
+        context.startup = &startup;
     }
 
     int32_t lastRegistration = 0;
     // Never written: the engine is stopped, so it refuses every level first.
     zov::platform::IniSettingsStore levels{std::filesystem::path("/nonexistent/zov/Audio.ini")};
     MemoryVault vault;
+    MemoryStartupEntry startup;
     host::SipHandlerContext context;
 };
 
@@ -65,7 +80,8 @@ bool Documented(const uiengine::MethodReply& reply) {
     if (!reply.errorDetails.IsNull() || !reply.errorMessage) return false;
     const std::string& code = reply.errorCode;
     return code == host::error::kSipCode || code == host::error::kSupportCode ||
-           code == host::error::kAudioCode || code == zov::platform::kCredentialErrorCode;
+           code == host::error::kAudioCode || code == host::error::kStartupCode ||
+           code == zov::platform::kCredentialErrorCode;
 }
 
 }  // namespace

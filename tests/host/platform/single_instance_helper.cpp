@@ -1,8 +1,10 @@
 // A stand-in for the host's start: takes the single-instance lock or hands
-// over to the instance that holds it, and reports on stdout what happened.
+// over to the instance that holds it (with its first argument as the address,
+// when given), and reports on stdout what happened.
 //
-//   first instance:  prints "first", then "activated" for each hand-over,
-//                    and exits 0 when its stdin closes
+//   first instance:  prints "first", then "activated" for each hand-over
+//                    ("activated <address>" for one that carried an
+//                    address), and exits 0 when its stdin closes
 //   second instance: prints "handed-over" and exits 0, or
 //                    "not-handed-over" and exits 3
 //   failure:         prints "failed" and exits 1
@@ -12,6 +14,7 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <string>
 
 #include "single_instance.h"
 
@@ -32,7 +35,7 @@ int main(int argc, char** argv) {
             Say("failed");
             return 1;
         case zov::platform::SingleInstance::Outcome::AlreadyRunning:
-            if (!instance.SendActivation()) {
+            if (!instance.SendActivation(argc > 1 ? argv[1] : "")) {
                 Say("not-handed-over");
                 return 3;
             }
@@ -41,7 +44,9 @@ int main(int argc, char** argv) {
         case zov::platform::SingleInstance::Outcome::First:
             break;
     }
-    instance.Listen([] { Say("activated"); });
+    instance.Listen([](const std::string& address) {
+        Say(address.empty() ? "activated" : ("activated " + address).c_str());
+    });
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
         char buffer[64];

@@ -27,10 +27,10 @@ constexpr char kSocketFile[] = "ZOV.Zivez.Windows.session-7.socket";
 
 class Helper {
 public:
-    explicit Helper(const QProcessEnvironment& environment) {
+    explicit Helper(const QProcessEnvironment& environment, const QStringList& arguments = {}) {
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(ZOV_SINGLE_INSTANCE_HELPER), {});
+        process_.start(QStringLiteral(ZOV_SINGLE_INSTANCE_HELPER), arguments);
     }
     ~Helper() {
         if (process_.state() != QProcess::NotRunning) {
@@ -93,7 +93,9 @@ protected:
         }
     }
 
-    std::unique_ptr<Helper> Start() { return std::make_unique<Helper>(environment_); }
+    std::unique_ptr<Helper> Start(const QStringList& arguments = {}) {
+        return std::make_unique<Helper>(environment_, arguments);
+    }
 
     ScratchFolder scratch_;
     QProcessEnvironment environment_;
@@ -111,6 +113,27 @@ TEST_P(SingleInstanceTest, LaterStartsHandOverToTheRunningInstance) {
         EXPECT_EQ(second->ExitCode(), 0);
         EXPECT_EQ(first->NextLine(), "activated");
     }
+}
+
+// A click-to-call start hands its address over; one that could smuggle a
+// second message line, or is over the bound, is not sent at all.
+TEST_P(SingleInstanceTest, AHandOverCarriesItsAddress) {
+    auto first = Start();
+    ASSERT_EQ(first->NextLine(), "first");
+
+    auto clicked = Start({QStringLiteral("tel:+55 11 3456-7890")});
+    EXPECT_EQ(clicked->NextLine(), "handed-over");
+    EXPECT_EQ(first->NextLine(), "activated tel:+55 11 3456-7890");
+
+    for (const QString& refused :
+         {QStringLiteral("1002\nZOV.Zivez.Activate 1003"), QString(1025, QLatin1Char('1'))}) {
+        auto second = Start({refused});
+        EXPECT_EQ(second->NextLine(), "not-handed-over");
+        EXPECT_EQ(second->ExitCode(), 3);
+    }
+    auto plain = Start();
+    EXPECT_EQ(plain->NextLine(), "handed-over");
+    EXPECT_EQ(first->NextLine(), "activated") << "nothing of the refused ones arrived first";
 }
 
 TEST_P(SingleInstanceTest, CrashedInstanceDoesNotBlockTheNextStart) {

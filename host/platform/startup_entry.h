@@ -1,0 +1,18 @@
+// The per-user entry that starts the program hidden in the tray ("--startup")
+// when the user signs in. Here an XDG autostart entry; on Windows it would be
+// a value under the current user's "Run" registry key.
+#pragma once
+
+namespace zov::platform {
+
+class StartupEntry {
+public:
+    virtual ~StartupEntry() = default;
+
+    virtual bool Exists() const = 0;
+    // Writes or removes the entry; false when it could not be done, and then
+    // Exists() tells what is in place.
+    virtual bool Set(bool enabled) = 0;
+};
+
+}  // namespace zov::platform
