@@ -36,8 +36,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Two speakers and two microphones, so a device choice has somewhere to go.
 if pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit \
     --load="module-null-sink sink_name=zov_null" \
+    --load="module-null-sink sink_name=zov_headset sink_properties=device.description=Headset" \
+    --load="module-null-source source_name=zov_mic" \
+    --load="module-null-source source_name=zov_headset_mic description='Microfone do headset'" \
     --load="module-native-protocol-unix" >/dev/null 2>&1; then
     export ZOV_TEST_SOUND_SERVER=1
 else
