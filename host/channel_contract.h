@@ -27,6 +27,10 @@ inline constexpr std::string_view kCancelTransfer = "cancelTransfer";
 inline constexpr std::string_view kAudioSettings = "audioSettings";
 inline constexpr std::string_view kMicrophoneGain = "microphoneGain";
 inline constexpr std::string_view kSpeakerGain = "speakerGain";
+// Audio device choice: the listing, and a bare text id per direction.
+inline constexpr std::string_view kAudioDevices = "audioDevices";
+inline constexpr std::string_view kMicrophoneDevice = "microphoneDevice";
+inline constexpr std::string_view kSpeakerDevice = "speakerDevice";
 inline constexpr std::string_view kOpenSupport = "openSupport";
 inline constexpr std::string_view kReadCredentials = "readCredentials";
 inline constexpr std::string_view kSaveCredentials = "saveCredentials";
@@ -45,6 +49,7 @@ inline constexpr char kSipCode[] = "sip";
 inline constexpr char kSipMessage[] = "A operação SIP falhou.";
 inline constexpr char kAudioCode[] = "audio";
 inline constexpr char kAudioMessage[] = "O nível foi aplicado, mas não pôde ser salvo.";
+inline constexpr char kAudioDeviceMessage[] = "O dispositivo foi aplicado, mas não pôde ser salvo.";
 inline constexpr char kSupportCode[] = "support";
 inline constexpr char kSupportMessage[] = "Não foi possível abrir o WhatsApp.";
 }  // namespace error

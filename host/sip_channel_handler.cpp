@@ -1,6 +1,7 @@
 #include "sip_channel_handler.h"
 
 #include "audio_device_label.h"
+#include "audio_device_methods.h"
 #include "audio_levels.h"
 #include "build_settings.h"
 #include "channel_contract.h"
@@ -118,11 +119,15 @@ bool HandleCredentialMethod(const MethodCall& call, MethodResult& result,
 void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
                    std::unique_ptr<MethodResult> result) {
     if (HandleCredentialMethod(call, *result, *context.credentials)) return;
+    if (HandleAudioDeviceMethod(call, *result, *context.audioLevels)) return;
 
     const std::string& name = call.method;
     if (name == method::kInitialize) {
         const int32_t status = zov_sip_start();
-        if (status == 0) ApplyStoredLevels(context);
+        if (status == 0) {
+            ApplyStoredLevels(context);
+            ApplyStoredAudioDevices(*context.audioLevels);
+        }
         AnswerEngineResult(*result, status);
     } else if (name == method::kRegister) {
         std::string password = StringArgument(call.arguments, "password");
