@@ -40,6 +40,7 @@ MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
     handlerContext_.credentials = &zov::platform::SystemCredentialVault();
     handlerContext_.openUrl = zov::platform::OpenUrl;
     handlerContext_.defaultEndpoint = zov::platform::DefaultEndpointName;
+    handlerContext_.registeredExtension = &registeredExtension_;
     eventTimer_.setInterval(kEventTimerIntervalMs);
     eventTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&eventTimer_, &QTimer::timeout, [this] {
@@ -162,6 +163,11 @@ void MainWindow::PumpEvents() {
             channel_->InvokeMethod(event, std::move(argument));
         },
         [this](const std::string& peer) { IncomingCallAlert(peer); });
+    ShowRegistrationOnTray();
+}
+
+void MainWindow::ShowRegistrationOnTray() {
+    tray_.ShowStatus(TrayStatusFor(pump_.lastRegistrationState, registeredExtension_));
 }
 
 void MainWindow::IncomingCallAlert(const std::string& peer) {

@@ -45,6 +45,8 @@ private:
     void EnterTray();
     void WatchTrayHost();
     void IncomingCallAlert(const std::string& peer);
+    // The tray icon and its tooltip follow the registration.
+    void ShowRegistrationOnTray();
 
     uiengine::UiModuleDescription project_;
     std::unique_ptr<uiengine::ViewController> viewController_;
@@ -59,6 +61,7 @@ private:
     int trayHostMissing_ = 0;
     zov::platform::IniSettingsStore audioLevels_;
     SipHandlerContext handlerContext_;
+    std::string registeredExtension_;
 };
 
 }  // namespace host

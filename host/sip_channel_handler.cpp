@@ -131,10 +131,11 @@ void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
         AnswerEngineResult(*result, status);
     } else if (name == method::kRegister) {
         std::string password = StringArgument(call.arguments, "password");
-        const int32_t status =
-            zov_sip_register(StringArgument(call.arguments, "username").c_str(), password.c_str());
+        const std::string username = StringArgument(call.arguments, "username");
+        const int32_t status = zov_sip_register(username.c_str(), password.c_str());
         zov::platform::WipeString(password);
         *context.lastRegistrationState = -1;
+        if (status == 0 && context.registeredExtension) *context.registeredExtension = username;
         AnswerEngineResult(*result, status);
     } else if (name == method::kConnectExtension || name == method::kDisconnectExtension) {
         const int32_t status = zov_sip_set_registration_enabled(name == method::kConnectExtension);

@@ -26,6 +26,8 @@ struct SipHandlerContext {
     zov::platform::CredentialVault* credentials = nullptr;
     std::function<bool(const std::string& url)> openUrl;
     zov::platform::EndpointLookup defaultEndpoint;
+    // When set: the extension of the last "register" the engine took.
+    std::string* registeredExtension = nullptr;
 };
 
 // The text under `key` when `argument` is a map holding text there; every

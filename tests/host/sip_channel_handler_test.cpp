@@ -139,6 +139,17 @@ TEST_F(SipChannelHandlerTest, RegisterAlwaysForcesTheNextRegistrationReport) {
     }
 }
 
+TEST_F(SipChannelHandlerTest, OnlyAnAcceptedRegisterNamesTheExtensionTheTrayShows) {
+    std::string extension = "1003";
+    context_.registeredExtension = &extension;
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    EXPECT_EQ(Call("register", EncodableMap{{"username", "10 01"}, {"password", "x"}}), SipError());
+    EXPECT_EQ(extension, "1003");
+    EXPECT_EQ(Call("register", EncodableMap{{"username", "1001"}, {"password", "senha1001"}}),
+              MethodReply::Success());
+    EXPECT_EQ(extension, "1001");
+}
+
 TEST_F(SipChannelHandlerTest, RefusedSwitchKeepsTheLastReport) {
     ASSERT_EQ(Call("initialize"), MethodReply::Success());
     EXPECT_EQ(Call("disconnectExtension"), SipError()) << "no account yet";
