@@ -34,7 +34,8 @@ MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
                     },
                     Qt::QueuedConnection);
             }),
-      audioLevels_(zov::platform::AudioSettingsFile()) {
+      audioLevels_(zov::platform::AudioSettingsFile()),
+      notification_([this] { RestoreWindow(); }) {
     handlerContext_.lastRegistrationState = &pump_.lastRegistrationState;
     handlerContext_.audioLevels = &audioLevels_;
     handlerContext_.credentials = &zov::platform::SystemCredentialVault();
@@ -164,6 +165,7 @@ void MainWindow::PumpEvents() {
         },
         [this](const std::string& peer) { IncomingCallAlert(peer); });
     ShowRegistrationOnTray();
+    notification_.Follow(pump_.lastCallState);
 }
 
 void MainWindow::ShowRegistrationOnTray() {
@@ -171,6 +173,8 @@ void MainWindow::ShowRegistrationOnTray() {
 }
 
 void MainWindow::IncomingCallAlert(const std::string& peer) {
+    QWindow* shown = Handle();
+    if (inTray_ || (shown != nullptr && !shown->isActive())) notification_.Alert(peer);
     if (inTray_) {
         tray_.ShowBalloon(QString::fromUtf8(kIncomingCallTitle),
                           QString::fromStdString(IncomingCallText(peer)));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "event_pump.h"
+#include "incoming_call_notification.h"
 #include "ini_settings_store.h"
 #include "method_channel.h"
 #include "sip_channel_handler.h"
@@ -62,6 +63,7 @@ private:
     zov::platform::IniSettingsStore audioLevels_;
     SipHandlerContext handlerContext_;
     std::string registeredExtension_;
+    IncomingCallNotification notification_;
 };
 
 }  // namespace host
