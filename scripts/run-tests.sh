@@ -56,7 +56,7 @@ if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
         -DZOV_BUILD_BENCHMARKS=OFF >/dev/null
     cmake --build build-asan -j "$jobs" --target engine_local_test engine_registration_test \
         engine_calls_test engine_transfer_test host_channel_test host_event_pump_test host_tray_test \
-        host_notification_test \
+        host_notification_test engine_audio_device_call_test \
         app_gateway_test app_screens_test app_tabs_test
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export LSAN_OPTIONS=suppressions=$root/tests/fixtures/lsan.supp:print_suppressions=0
