@@ -127,12 +127,13 @@ Item {
                 elide: Text.ElideRight
             }
             delegate: ItemDelegate {
+                id: entry
                 required property int index
                 required property string modelData
                 width: ListView.view ? ListView.view.width : implicitWidth
-                highlighted: deviceList.highlightedIndex === index
+                highlighted: deviceList.highlightedIndex === entry.index
                 contentItem: Text {
-                    text: modelData
+                    text: entry.modelData
                     textFormat: Text.PlainText
                     font: deviceList.font
                     color: deviceList.Material.foreground
