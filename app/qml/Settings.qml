@@ -116,6 +116,15 @@ Item {
                 currentIndex = Qt.binding(() => deviceList.hostIndex)
                 block.choice.choose(block.microphone, index)
             }
+            // The chip's glyph: the style's own arrow, a colour-tinted image,
+            // leaves its texture behind in Qt 6.4 (the sanitizer build says so).
+            indicator: Icon {
+                x: deviceList.width - width - 8
+                y: (deviceList.height - height) / 2
+                glyph: IconGlyphs.arrowDropDown
+                size: 20
+                color: "#5F6B7A"
+            }
             contentItem: Text {
                 leftPadding: 12
                 rightPadding: deviceList.indicator.width
