@@ -15,4 +15,6 @@ configure_file(${CMAKE_SOURCE_DIR}/config/build_settings.h.in
                ${ZOV_GENERATED_DIR}/build_settings.h @ONLY)
 
 add_library(zov_build_settings INTERFACE)
-target_include_directories(zov_build_settings INTERFACE ${ZOV_GENERATED_DIR})
+# With the hand-written headers beside the template: facts both sides show.
+target_include_directories(zov_build_settings INTERFACE ${ZOV_GENERATED_DIR}
+                           ${CMAKE_SOURCE_DIR}/config)

@@ -2,6 +2,7 @@
 # handler, the event pump and the argument rules. Listed here so that the
 # Windows build for Wine compiles the same files without Qt.
 set(ZOV_HOST_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/audio_device_methods.cpp
   ${CMAKE_CURRENT_LIST_DIR}/channel_contract.cpp
   ${CMAKE_CURRENT_LIST_DIR}/click_to_call.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup_methods.cpp

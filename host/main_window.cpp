@@ -38,13 +38,15 @@ MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
                     Qt::QueuedConnection);
             }),
       audioLevels_(zov::platform::AudioSettingsFile()),
-      startup_(QCoreApplication::applicationFilePath().toStdString()) {
+      startup_(QCoreApplication::applicationFilePath().toStdString()),
+      notification_([this] { RestoreWindow(); }) {
     handlerContext_.lastRegistrationState = &pump_.lastRegistrationState;
     handlerContext_.audioLevels = &audioLevels_;
     handlerContext_.credentials = &zov::platform::SystemCredentialVault();
     handlerContext_.openUrl = zov::platform::OpenUrl;
     handlerContext_.defaultEndpoint = zov::platform::DefaultEndpointName;
     handlerContext_.startup = &startup_;
+    handlerContext_.registeredExtension = &registeredExtension_;
     eventTimer_.setInterval(kEventTimerIntervalMs);
     eventTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&eventTimer_, &QTimer::timeout, [this] {
@@ -173,6 +175,12 @@ void MainWindow::PumpEvents() {
             channel_->InvokeMethod(event, std::move(argument));
         },
         [this](const std::string& peer) { IncomingCallAlert(peer); });
+    ShowRegistrationOnTray();
+    notification_.Follow(pump_.lastCallState);
+}
+
+void MainWindow::ShowRegistrationOnTray() {
+    tray_.ShowStatus(TrayStatusFor(pump_.lastRegistrationState, registeredExtension_));
 }
 
 void MainWindow::RequestDial(std::string number) {
@@ -187,6 +195,8 @@ void MainWindow::SendDialRequest() {
 }
 
 void MainWindow::IncomingCallAlert(const std::string& peer) {
+    QWindow* shown = Handle();
+    if (inTray_ || (shown != nullptr && !shown->isActive())) notification_.Alert(peer);
     if (inTray_) {
         tray_.ShowBalloon(QString::fromUtf8(kIncomingCallTitle),
                           QString::fromStdString(IncomingCallText(peer)));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "event_pump.h"
+#include "incoming_call_notification.h"
 #include "ini_settings_store.h"
 #include "method_channel.h"
 #include "sip_channel_handler.h"
@@ -51,6 +52,8 @@ private:
     void WatchTrayHost();
     void IncomingCallAlert(const std::string& peer);
     void SendDialRequest();
+    // The tray icon and its tooltip follow the registration.
+    void ShowRegistrationOnTray();
 
     uiengine::UiModuleDescription project_;
     std::unique_ptr<uiengine::ViewController> viewController_;
@@ -68,6 +71,8 @@ private:
     zov::platform::XdgAutostartEntry startup_;
     bool uiListens_ = false;
     std::string pendingDial_;
+    std::string registeredExtension_;
+    IncomingCallNotification notification_;
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "sip_channel_handler.h"
 
 #include "audio_device_label.h"
+#include "audio_device_methods.h"
 #include "audio_levels.h"
 #include "build_settings.h"
 #include "channel_contract.h"
@@ -122,18 +123,23 @@ void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
     if (HandleCredentialMethod(call, *result, *context.credentials)) return;
     if (HandleInCallMethod(call, *result)) return;
     if (context.startup != nullptr && HandleStartupMethod(call, *result, *context.startup)) return;
+    if (HandleAudioDeviceMethod(call, *result, *context.audioLevels)) return;
 
     const std::string& name = call.method;
     if (name == method::kInitialize) {
         const int32_t status = zov_sip_start();
-        if (status == 0) ApplyStoredLevels(context);
+        if (status == 0) {
+            ApplyStoredLevels(context);
+            ApplyStoredAudioDevices(*context.audioLevels);
+        }
         AnswerEngineResult(*result, status);
     } else if (name == method::kRegister) {
         std::string password = StringArgument(call.arguments, "password");
-        const int32_t status =
-            zov_sip_register(StringArgument(call.arguments, "username").c_str(), password.c_str());
+        const std::string username = StringArgument(call.arguments, "username");
+        const int32_t status = zov_sip_register(username.c_str(), password.c_str());
         zov::platform::WipeString(password);
         *context.lastRegistrationState = -1;
+        if (status == 0 && context.registeredExtension) *context.registeredExtension = username;
         AnswerEngineResult(*result, status);
     } else if (name == method::kConnectExtension || name == method::kDisconnectExtension) {
         const int32_t status = zov_sip_set_registration_enabled(name == method::kConnectExtension);

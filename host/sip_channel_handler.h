@@ -29,6 +29,8 @@ struct SipHandlerContext {
     zov::platform::EndpointLookup defaultEndpoint;
     // The sign-in start; without one its two methods are not implemented.
     zov::platform::StartupEntry* startup = nullptr;
+    // When set: the extension of the last "register" the engine took.
+    std::string* registeredExtension = nullptr;
 };
 
 // The text under `key` when `argument` is a map holding text there; every

@@ -6,11 +6,15 @@
 #include <QSystemTrayIcon>
 
 #include "app_icon.h"
+#include "tray_badge.h"
 
 namespace host {
 
 TrayIcon::TrayIcon(std::function<void()> onRestore, std::function<void()> onQuit)
-    : onRestore_(std::move(onRestore)), onQuit_(std::move(onQuit)) {}
+    : onRestore_(std::move(onRestore)),
+      onQuit_(std::move(onQuit)),
+      tooltip_(QString::fromUtf8(kTrayTooltip)),
+      image_(AppIcon()) {}
 
 TrayIcon::~TrayIcon() {
     // Outside any of their signals now: no need to wait for the event loop,
@@ -34,8 +38,8 @@ bool TrayIcon::Add() {
     QObject::connect(open, &QAction::triggered, [this] { onRestore_(); });
     QObject::connect(quit, &QAction::triggered, [this] { onQuit_(); });
 
-    icon_ = std::make_unique<QSystemTrayIcon>(AppIcon());
-    icon_->setToolTip(QString::fromUtf8(kTrayTooltip));
+    icon_ = std::make_unique<QSystemTrayIcon>(image_);
+    icon_->setToolTip(tooltip_);
     icon_->setContextMenu(menu_.get());
     QObject::connect(
         icon_.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -63,6 +67,16 @@ void TrayIcon::Remove() {
 }
 
 bool TrayIcon::Shown() const { return icon_ != nullptr; }
+
+void TrayIcon::ShowStatus(const TrayStatus& status) {
+    if (status == status_) return;
+    status_ = status;
+    tooltip_ = QString::fromStdString(status.tooltip);
+    image_ = BadgedIcon(AppIcon(), QColor(QString::fromStdString(status.badgeColour)));
+    if (!icon_) return;
+    icon_->setToolTip(tooltip_);
+    icon_->setIcon(image_);
+}
 
 void TrayIcon::ShowBalloon(const QString& title, const QString& text) {
     if (!icon_) return;

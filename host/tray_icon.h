@@ -3,10 +3,13 @@
 // an incoming call.
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
+
+#include "tray_status.h"
 
 class QMenu;
 class QSystemTrayIcon;
@@ -30,12 +33,19 @@ public:
     bool Shown() const;
     // A silent information balloon.
     void ShowBalloon(const QString& title, const QString& text);
+    // The tooltip and the badged icon the tray shows from now on, also on
+    // the next Add.
+    void ShowStatus(const TrayStatus& status);
+    QString ToolTip() const { return tooltip_; }
 
 private:
     std::function<void()> onRestore_;
     std::function<void()> onQuit_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
+    TrayStatus status_;
+    QString tooltip_;
+    QIcon image_;
 };
 
 }  // namespace host

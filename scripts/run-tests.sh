@@ -36,8 +36,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Two speakers and two microphones, so a device choice has somewhere to go.
 if pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit \
     --load="module-null-sink sink_name=zov_null" \
+    --load="module-null-sink sink_name=zov_headset sink_properties=device.description=Headset" \
+    --load="module-null-source source_name=zov_mic" \
+    --load="module-null-source source_name=zov_headset_mic description='Microfone do headset'" \
     --load="module-native-protocol-unix" >/dev/null 2>&1; then
     export ZOV_TEST_SOUND_SERVER=1
 else
@@ -52,13 +56,13 @@ if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
         -DZOV_BUILD_BENCHMARKS=OFF >/dev/null
     cmake --build build-asan -j "$jobs" --target engine_local_test engine_loader_test \
         engine_registration_test engine_calls_test engine_transfer_test engine_in_call_test \
-        host_channel_test host_event_pump_test host_tray_test \
-        app_gateway_test app_screens_test app_provider_outage_test app_tabs_test
+        engine_audio_device_call_test host_channel_test host_event_pump_test host_tray_test \
+        host_notification_test app_gateway_test app_screens_test app_provider_outage_test app_tabs_test
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export LSAN_OPTIONS=suppressions=$root/tests/fixtures/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     (cd build-asan && ctest --output-on-failure -j "$jobs" \
-        -R '^(engine_.*_test|host_channel_test|host_event_pump_test|host_tray_test|app_gateway.*_test|app_screens_test|app_provider_outage_test|app_tabs_test)$') || status=$?
+        -R '^(engine_.*_test|host_channel_test|host_event_pump_test|host_tray_test|host_notification_test|app_gateway.*_test|app_screens_test|app_provider_outage_test|app_tabs_test)$') || status=$?
 fi
 
 # The Win32 host, cross-built with MinGW-w64 and tested under Wine (skip it

@@ -173,6 +173,16 @@ QFuture<ChannelResult<void>> SipGateway::setAudioGain(AudioDevice device, double
                   EncodableValue(level));
 }
 
+QFuture<ChannelResult<QVariantMap>> SipGateway::audioDevices() {
+    return invoke<QVariantMap>("audioDevices", {}, readAudioSettingsValue);
+}
+
+// A bare text, as the levels are bare doubles.
+QFuture<ChannelResult<void>> SipGateway::setAudioDevice(AudioDevice device, const QString& id) {
+    return invoke(device == AudioDevice::Microphone ? "microphoneDevice" : "speakerDevice",
+                  EncodableValue(utf8(id)));
+}
+
 QFuture<ChannelResult<void>> SipGateway::openSupport() { return invoke("openSupport"); }
 
 QFuture<ChannelResult<bool>> SipGateway::startsWithSystem() {

@@ -87,6 +87,11 @@ public:
     // Empty when the host replies with null.
     QFuture<ChannelResult<QVariantMap>> audioSettings();
     QFuture<ChannelResult<void>> setAudioGain(AudioDevice device, double level);
+    // Each direction's devices and the choice in force; empty when the host
+    // replies with null, ChannelUnavailable when not with a map.
+    QFuture<ChannelResult<QVariantMap>> audioDevices();
+    // The device's id, empty for the system's default.
+    QFuture<ChannelResult<void>> setAudioDevice(AudioDevice device, const QString& id);
     QFuture<ChannelResult<void>> openSupport();
     // Whether the host starts the program hidden at sign-in, and changing it.
     QFuture<ChannelResult<bool>> startsWithSystem();

@@ -38,7 +38,7 @@ AbstractButton {
                 width: 10
                 height: 10
                 radius: 5
-                color: model.online ? "#2E7D32" : "#EF6C00"
+                color: model.dotColour
             }
             Label {
                 text: model.label

@@ -12,13 +12,22 @@ Item {
     signal switchExtension()
 
     SettingsController { id: controller }
-    Component.onCompleted: controller.load()
+    AudioDevicesController {
+        id: devices
+        // The device named above each list is the one in use.
+        onChosen: controller.load()
+    }
+    Component.onCompleted: {
+        controller.load()
+        devices.load()
+    }
 
     component DeviceBlock: ColumnLayout {
         id: block
 
         // Inline components do not see the page's ids.
         required property SettingsController tab
+        required property AudioDevicesController choice
         required property bool microphone
         readonly property string title: microphone ? "Microfone" : "Alto-falante"
         readonly property string deviceName: microphone ? block.tab.microphoneName
@@ -88,6 +97,60 @@ Item {
                 text: block.tab.formatLevel(slider.value)
             }
         }
+        // Device names come from the system: shown as plain text only.
+        ComboBox {
+            id: deviceList
+            objectName: block.microphone ? "microphoneDeviceList" : "speakerDeviceList"
+            readonly property int hostIndex: block.microphone ? block.choice.microphoneIndex
+                                                              : block.choice.speakerIndex
+            Layout.fillWidth: true
+            visible: block.choice.loaded
+            enabled: !block.choice.busy
+            font.pixelSize: 12
+            model: ["Padrão do sistema"].concat(block.microphone ? block.choice.microphoneNames
+                                                                 : block.choice.speakerNames)
+            currentIndex: hostIndex
+            Accessible.name: "Dispositivo do " + block.title.toLowerCase()
+            onActivated: (index) => {
+                // Shows the host's choice again once it answers.
+                currentIndex = Qt.binding(() => deviceList.hostIndex)
+                block.choice.choose(block.microphone, index)
+            }
+            // The chip's glyph: the style's own arrow, a colour-tinted image,
+            // leaves its texture behind in Qt 6.4 (the sanitizer build says so).
+            indicator: Icon {
+                x: deviceList.width - width - 8
+                y: (deviceList.height - height) / 2
+                glyph: IconGlyphs.arrowDropDown
+                size: 20
+                color: "#5F6B7A"
+            }
+            contentItem: Text {
+                leftPadding: 12
+                rightPadding: deviceList.indicator.width
+                text: deviceList.displayText
+                textFormat: Text.PlainText
+                font: deviceList.font
+                color: deviceList.enabled ? deviceList.Material.foreground : deviceList.Material.hintTextColor
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+            delegate: ItemDelegate {
+                id: entry
+                required property int index
+                required property string modelData
+                width: ListView.view ? ListView.view.width : implicitWidth
+                highlighted: deviceList.highlightedIndex === entry.index
+                contentItem: Text {
+                    text: entry.modelData
+                    textFormat: Text.PlainText
+                    font: deviceList.font
+                    color: deviceList.Material.foreground
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
     }
 
     Flickable {
@@ -123,7 +186,10 @@ Item {
                     ToolTip.visible: hovered
                     ToolTip.text: "Atualizar dispositivos"
                     Accessible.name: "Atualizar dispositivos"
-                    onClicked: controller.load()
+                    onClicked: {
+                        controller.load()
+                        devices.load()
+                    }
                 }
             }
 
@@ -145,8 +211,8 @@ Item {
                 Layout.fillWidth: true
                 visible: !controller.loadFailed && controller.loaded
                 spacing: 12
-                DeviceBlock { Layout.fillWidth: true; tab: controller; microphone: true }
-                DeviceBlock { Layout.fillWidth: true; tab: controller; microphone: false }
+                DeviceBlock { Layout.fillWidth: true; tab: controller; choice: devices; microphone: true }
+                DeviceBlock { Layout.fillWidth: true; tab: controller; choice: devices; microphone: false }
             }
 
             Rectangle {

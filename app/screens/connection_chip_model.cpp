@@ -1,5 +1,6 @@
 #include "connection_chip_model.h"
 
+#include "registration_look.h"
 #include "sip_gateway.h"
 
 namespace zov {
@@ -9,9 +10,12 @@ ChipLook chipLookFor(SipRegistration state) {
     const bool down = state == SipRegistration::Offline || state == SipRegistration::Failed;
     ChipLook look;
     look.online = online;
-    look.label = online                                 ? "Conectado"
-                 : state == SipRegistration::Connecting ? "Conectando…"
-                                                        : "Desconectado";
+    look.label = online                                 ? registration_look::kOnlineLabel
+                 : state == SipRegistration::Connecting ? registration_look::kConnectingLabel
+                                                        : registration_look::kOfflineLabel;
+    // The chip's dot is orange for every state but online.
+    look.dotColour =
+        online ? registration_look::kOnlineColour : registration_look::kConnectingColour;
     look.connectChecked = online;
     look.connectEnabled = down;
     look.disconnectChecked = down;

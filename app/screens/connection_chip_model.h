@@ -13,6 +13,7 @@ namespace zov {
 struct ChipLook {
     bool online = false;  // green dot; orange otherwise
     const char* label = "";
+    const char* dotColour = "";
     bool connectChecked = false;
     bool connectEnabled = false;
     bool disconnectChecked = false;
@@ -28,6 +29,7 @@ class ConnectionChipModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(bool online READ online NOTIFY stateChanged)
     Q_PROPERTY(QString label READ label NOTIFY stateChanged)
+    Q_PROPERTY(QString dotColour READ dotColour NOTIFY stateChanged)
     Q_PROPERTY(bool connectChecked READ connectChecked NOTIFY stateChanged)
     Q_PROPERTY(bool connectEnabled READ connectEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool disconnectChecked READ disconnectChecked NOTIFY stateChanged)
@@ -39,6 +41,7 @@ public:
     SipRegistration state() const { return state_; }
     bool online() const { return look_.online; }
     QString label() const { return QString::fromUtf8(look_.label); }
+    QString dotColour() const { return QString::fromLatin1(look_.dotColour); }
     bool connectChecked() const { return look_.connectChecked; }
     bool connectEnabled() const { return look_.connectEnabled; }
     bool disconnectChecked() const { return look_.disconnectChecked; }

@@ -33,5 +33,7 @@ inline constexpr char kContactsNotUpdated[] = "Não foi possível atualizar os c
 inline constexpr char kLevelNotSet[] = "Não foi possível ajustar o nível de áudio.";
 inline constexpr char kSupportNotOpened[] = "Não foi possível abrir o WhatsApp.";
 inline constexpr char kStartupNotChanged[] = "Não foi possível alterar o início com o sistema.";
+inline constexpr char kDeviceNotChosen[] =
+    "Não foi possível usar o dispositivo de áudio escolhido.";
 
 }  // namespace zov::texts

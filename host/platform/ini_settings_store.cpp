@@ -53,7 +53,7 @@ std::optional<std::uint32_t> ParseDword(std::string_view text) {
     return value;
 }
 
-std::optional<std::string> ReadText(const fs::path& file) {
+std::optional<std::string> ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -84,8 +84,8 @@ bool MakeFolders(const fs::path& folder) {
     return true;
 }
 
-std::string WithValue(std::string_view text, std::string_view name, std::uint32_t value) {
-    const std::string line = std::string(name) + "=" + std::to_string(value);
+std::string WithValue(std::string_view text, std::string_view name, std::string_view value) {
+    const std::string line = std::string(name) + "=" + std::string(value);
     std::string result;
     bool written = false;
     std::istringstream lines{std::string(text)};
@@ -129,8 +129,9 @@ bool ReplaceFile(const fs::path& file, std::string_view text) {
 
 IniSettingsStore::IniSettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
 
-std::optional<std::uint32_t> IniSettingsStore::ReadDword(std::string_view name) const {
-    const std::optional<std::string> text = ReadText(file_);
+// The last line of that name holds the value, as the registry keeps one.
+std::optional<std::string> IniSettingsStore::ReadText(std::string_view name) const {
+    const std::optional<std::string> text = ReadFile(file_);
     if (!text) return std::nullopt;
     std::optional<std::string_view> last;
     std::string_view rest = *text;
@@ -140,17 +141,32 @@ std::optional<std::uint32_t> IniSettingsStore::ReadDword(std::string_view name) 
         if (auto value = ValueIn(line, name)) last = value;
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
-    return last ? ParseDword(*last) : std::nullopt;
+    if (!last) return std::nullopt;
+    return std::string(*last);
+}
+
+std::optional<std::uint32_t> IniSettingsStore::ReadDword(std::string_view name) const {
+    const std::optional<std::string> value = ReadText(name);
+    return value ? ParseDword(*value) : std::nullopt;
 }
 
 bool IniSettingsStore::WriteDword(std::string_view name, std::uint32_t value) {
+    return WriteValue(name, std::to_string(value));
+}
+
+bool IniSettingsStore::WriteText(std::string_view name, std::string_view text) {
+    if (text.find_first_of("\n\r") != std::string_view::npos) return false;
+    return WriteValue(name, text);
+}
+
+bool IniSettingsStore::WriteValue(std::string_view name, std::string_view value) {
     if (name.empty() || name.find_first_of("=\n\r") != std::string_view::npos) return false;
     const fs::path folder = file_.parent_path();
     if (!MakeFolders(folder) || !MayWrite(folder)) return false;
     std::string text;
     std::error_code error;
     if (fs::exists(file_, error)) {
-        std::optional<std::string> current = MayWrite(file_) ? ReadText(file_) : std::nullopt;
+        std::optional<std::string> current = MayWrite(file_) ? ReadFile(file_) : std::nullopt;
         if (!current) return false;
         text = std::move(*current);
     } else if (error) {

@@ -4,6 +4,8 @@
 // that fits 32 bits; anything else (text, a sign, a fraction, a larger number)
 // is a value of another kind and reads as nothing, as RRF_RT_REG_DWORD does.
 // Names compare without regard to ASCII letter case, like registry value names.
+// A text value is the rest of its line without the blanks around it; a text
+// with a line break cannot be stored.
 #pragma once
 
 #include <filesystem>
@@ -21,10 +23,14 @@ public:
     // 0700 folder). A file or folder that nobody may write to is left alone,
     // also by root, the way a read-only key refuses every writer.
     bool WriteDword(std::string_view name, std::uint32_t value) override;
+    std::optional<std::string> ReadText(std::string_view name) const override;
+    bool WriteText(std::string_view name, std::string_view text) override;
 
     const std::filesystem::path& File() const { return file_; }
 
 private:
+    bool WriteValue(std::string_view name, std::string_view value);
+
     std::filesystem::path file_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zov::platform {
@@ -17,6 +18,11 @@ public:
     virtual std::optional<std::uint32_t> ReadDword(std::string_view name) const = 0;
     // Creates the key when missing; false when the value could not be kept.
     virtual bool WriteDword(std::string_view name, std::uint32_t value) = 0;
+
+    // Text values (REG_SZ), as for DWORDs: nothing for a missing value or
+    // one of another kind; false when the text could not be kept.
+    virtual std::optional<std::string> ReadText(std::string_view name) const = 0;
+    virtual bool WriteText(std::string_view name, std::string_view text) = 0;
 };
 
 }  // namespace zov::platform

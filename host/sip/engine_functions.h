@@ -25,23 +25,30 @@
     X(bool, engine_running, (), (), false)
 
 // Everything else: the first of these to be called loads the engine.
-#define ZOV_SIP_ACTIONS(X)                                                      \
-    X(int32_t, zov_sip_start, (void), (), -1)                                   \
-    X(int32_t, zov_sip_register, (const char* extension, const char* password), \
-      (extension, password), -1)                                                \
-    X(int32_t, zov_sip_set_registration_enabled, (bool enabled), (enabled), -1) \
-    X(int32_t, zov_sip_call, (const char* destination), (destination), -1)      \
-    X(int32_t, zov_sip_answer, (void), (), -1)                                  \
-    X(int32_t, zov_sip_hangup, (void), (), -1)                                  \
-    X(int32_t, zov_sip_hold, (bool hold), (hold), -1)                           \
-    X(int32_t, zov_sip_consult, (const char* destination), (destination), -1)   \
-    X(int32_t, zov_sip_complete_transfer, (void), (), -1)                       \
-    X(int32_t, zov_sip_cancel_transfer, (void), (), -1)                         \
-    X(int32_t, zov_sip_send_dtmf, (char digit), (digit), -1)                    \
-    X(int32_t, zov_sip_set_microphone_muted, (bool muted), (muted), -1)         \
-    X(bool, zov_sip_microphone_muted, (void), (), false)                        \
-    X(const char*, zov_sip_audio_device, (bool input), (input), "")             \
-    X(double, zov_sip_audio_gain, (bool microphone), (microphone), 0.0)         \
+#define ZOV_SIP_ACTIONS(X)                                                                        \
+    X(int32_t, zov_sip_start, (void), (), -1)                                                     \
+    X(int32_t, zov_sip_register, (const char* extension, const char* password),                   \
+      (extension, password), -1)                                                                  \
+    X(int32_t, zov_sip_set_registration_enabled, (bool enabled), (enabled), -1)                   \
+    X(int32_t, zov_sip_call, (const char* destination), (destination), -1)                        \
+    X(int32_t, zov_sip_answer, (void), (), -1)                                                    \
+    X(int32_t, zov_sip_hangup, (void), (), -1)                                                    \
+    X(int32_t, zov_sip_hold, (bool hold), (hold), -1)                                             \
+    X(int32_t, zov_sip_consult, (const char* destination), (destination), -1)                     \
+    X(int32_t, zov_sip_complete_transfer, (void), (), -1)                                         \
+    X(int32_t, zov_sip_cancel_transfer, (void), (), -1)                                           \
+    X(int32_t, zov_sip_send_dtmf, (char digit), (digit), -1)                                      \
+    X(int32_t, zov_sip_set_microphone_muted, (bool muted), (muted), -1)                           \
+    X(bool, zov_sip_microphone_muted, (void), (), false)                                          \
+    X(int32_t, zov_sip_list_audio_devices, (bool input), (input), 0)                              \
+    X(const char*, zov_sip_listed_audio_device_id, (bool input, int32_t index), (input, index),   \
+      "")                                                                                         \
+    X(const char*, zov_sip_listed_audio_device_name, (bool input, int32_t index), (input, index), \
+      "")                                                                                         \
+    X(int32_t, zov_sip_set_audio_device, (bool input, const char* id), (input, id), -1)           \
+    X(const char*, zov_sip_audio_device_choice, (bool input), (input), "")                        \
+    X(const char*, zov_sip_audio_device, (bool input), (input), "")                               \
+    X(double, zov_sip_audio_gain, (bool microphone), (microphone), 0.0)                           \
     X(int32_t, zov_sip_set_audio_gain, (bool microphone, double gain), (microphone, gain), -1)
 
 // zov_sip_stop and zov_sip_iterate return nothing and do nothing while no

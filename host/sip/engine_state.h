@@ -10,6 +10,12 @@
 
 #include "finished_call.h"
 
+// One audio device as the engine last listed it for a direction.
+struct ListedAudioDevice {
+    std::string id;
+    std::string name;
+};
+
 struct SipEngineState {
     int32_t pending_call_error = -1;
     std::string consult_destination;
@@ -27,6 +33,11 @@ struct SipEngineState {
     // they are meant for (one reference held while any wait).
     std::string pending_dtmf;
     LinphoneCall* dtmf_call = nullptr;
+    // Per direction, capture first: the devices of the last listing (what
+    // the listed id and name functions read) and the chosen device's id,
+    // empty while liblinphone's own default is in use.
+    std::vector<ListedAudioDevice> listed_devices[2];
+    std::string chosen_device[2];
 };
 
 // Statically allocated; lives until the process exits.
@@ -59,6 +70,9 @@ void on_call_state_changed(LinphoneCore* core, LinphoneCall* call, LinphoneCallS
                            const char* message);
 void on_transfer_state_changed(LinphoneCore* core, LinphoneCall* transferred,
                                LinphoneCallState state);
+
+// The device listing and choice do not outlive the core.
+void forget_audio_devices();
 
 LinphoneCall* invite_extension(const char* digits);
 void supervise_transfer();

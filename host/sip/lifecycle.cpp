@@ -151,6 +151,7 @@ extern "C" void zov_sip_stop(void) {
     if (g_engine.core != nullptr) {
         reset_transfer();
         drop_pending_dtmf();
+        forget_audio_devices();
         linphone_core_stop(g_engine.core);
         linphone_core_unref(g_engine.core);
         g_engine.core = nullptr;

@@ -60,6 +60,19 @@ ZOV_SIP_EXPORT const char* zov_sip_audio_device(bool input);
 ZOV_SIP_EXPORT double zov_sip_audio_gain(bool microphone);
 ZOV_SIP_EXPORT int32_t zov_sip_set_audio_gain(bool microphone, double gain);
 
+// Audio device choice, per direction (input = capture). Listing takes a new
+// snapshot of liblinphone's devices and returns how many there are (0 while
+// stopped); the id and name at an index read that snapshot ("" out of range).
+// Setting applies the device with that id at once, to the current calls and
+// the next ones: 0 applied; -1 refused (engine stopped, id null or not one of
+// that direction's devices). The id "" is liblinphone's default device; the
+// choice reads back "" for it and while stopped.
+ZOV_SIP_EXPORT int32_t zov_sip_list_audio_devices(bool input);
+ZOV_SIP_EXPORT const char* zov_sip_listed_audio_device_id(bool input, int32_t index);
+ZOV_SIP_EXPORT const char* zov_sip_listed_audio_device_name(bool input, int32_t index);
+ZOV_SIP_EXPORT int32_t zov_sip_set_audio_device(bool input, const char* id);
+ZOV_SIP_EXPORT const char* zov_sip_audio_device_choice(bool input);
+
 #ifdef __cplusplus
 }
 #endif

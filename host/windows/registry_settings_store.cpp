@@ -1,6 +1,7 @@
 #include "registry_settings_store.h"
 
 #include <utility>
+#include <vector>
 
 #include "wide_text.h"
 
@@ -30,6 +31,32 @@ bool RegistrySettingsStore::WriteDword(std::string_view name, std::uint32_t valu
     const DWORD data = value;
     return RegSetKeyValueW(root_, key_.c_str(), valueName.c_str(), REG_DWORD, &data,
                            sizeof(data)) == ERROR_SUCCESS;
+}
+
+std::optional<std::string> RegistrySettingsStore::ReadText(std::string_view name) const {
+    std::wstring valueName;
+    if (!host::Utf16FromUtf8(name, &valueName)) return std::nullopt;
+    DWORD size = 0;
+    if (RegGetValueW(root_, key_.c_str(), valueName.c_str(), RRF_RT_REG_SZ, nullptr, nullptr,
+                     &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    // The size counts bytes, the terminating NUL included.
+    std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
+    if (RegGetValueW(root_, key_.c_str(), valueName.c_str(), RRF_RT_REG_SZ, nullptr, buffer.data(),
+                     &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return host::ToUtf8(buffer.data());
+}
+
+bool RegistrySettingsStore::WriteText(std::string_view name, std::string_view text) {
+    std::wstring valueName;
+    std::wstring data;
+    if (!host::Utf16FromUtf8(name, &valueName) || !host::Utf16FromUtf8(text, &data)) return false;
+    const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
+    return RegSetKeyValueW(root_, key_.c_str(), valueName.c_str(), REG_SZ, data.c_str(), bytes) ==
+           ERROR_SUCCESS;
 }
 
 }  // namespace zov::platform

@@ -20,6 +20,9 @@ public:
     std::optional<std::uint32_t> ReadDword(std::string_view name) const override;
     // Creates the key when it is missing.
     bool WriteDword(std::string_view name, std::uint32_t value) override;
+    // REG_SZ only (RRF_RT_REG_SZ); text that is not valid UTF-8 is not written.
+    std::optional<std::string> ReadText(std::string_view name) const override;
+    bool WriteText(std::string_view name, std::string_view text) override;
 
 private:
     HKEY root_;

@@ -56,6 +56,10 @@ TEST(EngineLoaderTest, LoadsTheEngineOnTheFirstActionAndAnswersAsTheStoppedEngin
     EXPECT_EQ(zov_sip_send_dtmf('1'), -1);
     EXPECT_EQ(zov_sip_set_microphone_muted(true), -1);
     EXPECT_FALSE(zov_sip_microphone_muted());
+    EXPECT_EQ(zov_sip_list_audio_devices(true), 0);
+    EXPECT_STREQ(zov_sip_listed_audio_device_name(false, 0), "");
+    EXPECT_EQ(zov_sip_set_audio_device(true, ""), -1);
+    EXPECT_STREQ(zov_sip_audio_device_choice(true), "");
 }
 
 }  // namespace

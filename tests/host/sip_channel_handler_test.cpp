@@ -125,6 +125,8 @@ TEST_F(SipChannelHandlerTest, EngineMethodsFailWithTheSipErrorWhileStopped) {
         {"unmute", {}},
         {"microphoneGain", 0.0},
         {"speakerGain", 0.0},
+        {"microphoneDevice", ""},
+        {"speakerDevice", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Call(c.method, c.argument), SipError()) << c.method;
 }
@@ -138,6 +140,17 @@ TEST_F(SipChannelHandlerTest, RegisterAlwaysForcesTheNextRegistrationReport) {
         EXPECT_EQ(Call("register", argument), SipError());
         EXPECT_EQ(lastRegistration_, -1);
     }
+}
+
+TEST_F(SipChannelHandlerTest, OnlyAnAcceptedRegisterNamesTheExtensionTheTrayShows) {
+    std::string extension = "1003";
+    context_.registeredExtension = &extension;
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    EXPECT_EQ(Call("register", EncodableMap{{"username", "10 01"}, {"password", "x"}}), SipError());
+    EXPECT_EQ(extension, "1003");
+    EXPECT_EQ(Call("register", EncodableMap{{"username", "1001"}, {"password", "senha1001"}}),
+              MethodReply::Success());
+    EXPECT_EQ(extension, "1001");
 }
 
 TEST_F(SipChannelHandlerTest, RefusedSwitchKeepsTheLastReport) {
@@ -207,6 +220,97 @@ TEST_F(SipChannelHandlerTest, AudioSettingsBeforeInitialize) {
     EXPECT_EQ(reply.value, EncodableValue(expected));
 }
 
+TEST_F(SipChannelHandlerTest, AudioDevicesBeforeInitializeListNothing) {
+    const EncodableMap expected{
+        {"microphones", uiengine::EncodableList{}},
+        {"speakers", uiengine::EncodableList{}},
+        {"microphoneDevice", ""},
+        {"speakerDevice", ""},
+    };
+    EXPECT_EQ(Call("audioDevices"), MethodReply::Success(expected));
+}
+
+// The device of that name in an "audioDevices" reply's list; empty if none.
+std::string DeviceId(const MethodReply& devices, const char* list, const std::string& name) {
+    const EncodableMap* map = devices.value.GetIf<EncodableMap>();
+    const EncodableValue* entries = map != nullptr ? map->Find(list) : nullptr;
+    const auto* items = entries != nullptr ? entries->GetIf<uiengine::EncodableList>() : nullptr;
+    if (items == nullptr) return {};
+    for (const EncodableValue& item : *items) {
+        const EncodableMap& device = *item.GetIf<EncodableMap>();
+        if (*device.Find("name")->GetIf<std::string>() == name) {
+            return *device.Find("id")->GetIf<std::string>();
+        }
+    }
+    return {};
+}
+
+std::string Chosen(const MethodReply& devices, const char* key) {
+    return *devices.value.GetIf<EncodableMap>()->Find(key)->GetIf<std::string>();
+}
+
+class SipChannelHandlerDeviceTest : public SipChannelHandlerTest {
+protected:
+    void SetUp() override {
+        SipChannelHandlerTest::SetUp();
+        if (std::getenv("ZOV_TEST_SOUND_SERVER") == nullptr) {
+            GTEST_SKIP() << "needs the test runner's sound server";
+        }
+    }
+};
+
+TEST_F(SipChannelHandlerDeviceTest, AChoiceAppliesIsStoredAndComesBackAtEachInitialize) {
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    const std::string defaultSpeaker = zov_sip_audio_device(false);
+    const std::string headset = DeviceId(Call("audioDevices"), "speakers", "Headset");
+    const std::string microphone =
+        DeviceId(Call("audioDevices"), "microphones", "Microfone do headset");
+    ASSERT_NE(headset, "");
+    ASSERT_NE(microphone, "");
+    EXPECT_EQ(DeviceId(Call("audioDevices"), "microphones", "Headset"), "");
+
+    ASSERT_EQ(Call("speakerDevice", headset), MethodReply::Success());
+    ASSERT_EQ(Call("microphoneDevice", microphone), MethodReply::Success());
+    EXPECT_EQ(store_->ReadText("SpeakerDevice"), headset);
+    EXPECT_EQ(zov_sip_audio_device(false), std::string("Headset"));
+    EXPECT_EQ(Chosen(Call("audioDevices"), "speakerDevice"), headset);
+    EXPECT_EQ(Call("speakerDevice", EncodableMap{{"id", headset}}), SipError()) << "a bare text";
+    EXPECT_EQ(Call("speakerDevice", microphone), SipError()) << "a microphone is no speaker";
+    EXPECT_EQ(store_->ReadText("SpeakerDevice"), headset) << "a refused id is not stored";
+
+    zov_sip_stop();
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    EXPECT_EQ(zov_sip_audio_device(false), std::string("Headset")) << "applied again at start";
+    EXPECT_EQ(Chosen(Call("audioDevices"), "microphoneDevice"), microphone);
+
+    ASSERT_EQ(Call("speakerDevice", ""), MethodReply::Success()) << "back to the default";
+    EXPECT_EQ(store_->ReadText("SpeakerDevice"), "");
+    EXPECT_EQ(zov_sip_audio_device(false), defaultSpeaker);
+}
+
+TEST_F(SipChannelHandlerDeviceTest, AStoredDeviceThatIsGoneLeavesTheDefaultSilently) {
+    {
+        std::ofstream out(settingsFile_);
+        out << "SpeakerDevice=PulseAudio Unknown: unplugged headset\nSpeakerGain=24\n";
+    }
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    EXPECT_EQ(Chosen(Call("audioDevices"), "speakerDevice"), "");
+    EXPECT_EQ(zov_sip_audio_gain(false), -6.0) << "the level still applies";
+}
+
+TEST_F(SipChannelHandlerDeviceTest, UnwritableStoreGivesTheAudioErrorButTheDeviceApplies) {
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    const std::string headset = DeviceId(Call("audioDevices"), "speakers", "Headset");
+    ASSERT_EQ(Call("speakerGain", 3.0), MethodReply::Success());
+    ASSERT_EQ(chmod(folder_.path().toLocal8Bit().constData(), 0500), 0);
+    ASSERT_EQ(chmod(settingsFile_.c_str(), 0400), 0);
+    EXPECT_EQ(Call("speakerDevice", headset),
+              MethodReply::Error("audio", "O dispositivo foi aplicado, mas não pôde ser salvo."));
+    EXPECT_EQ(zov_sip_audio_device(false), std::string("Headset"));
+    EXPECT_EQ(store_->ReadText("SpeakerDevice"), std::nullopt);
+    chmod(folder_.path().toLocal8Bit().constData(), 0700);
+}
+
 TEST_F(SipChannelHandlerTest, OpenSupportOpensTheChatOrSaysItCannot) {
     EXPECT_EQ(Call("openSupport"), MethodReply::Success());
     openSucceeds_ = false;
@@ -234,6 +338,8 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
     ASSERT_EQ(Call("initialize"), MethodReply::Success());
     const MethodReply settings = Call("audioSettings");
     ASSERT_EQ(settings.kind, MethodReply::Kind::kSuccess);
+    const MethodReply devices = Call("audioDevices");
+    ASSERT_EQ(devices.kind, MethodReply::Kind::kSuccess);
     const MethodReply sizeError =
         MethodReply::Error("credentials", "Credencial fora do tamanho aceito pelo Windows.");
     const struct {
@@ -260,6 +366,10 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"audioSettings", settings},
         {"microphoneGain", SipError(), true},
         {"speakerGain", SipError(), true},
+        // Text is an id, and none of these texts names a device.
+        {"audioDevices", devices},
+        {"microphoneDevice", SipError()},
+        {"speakerDevice", SipError()},
         {"openSupport", MethodReply::Success()},
         {"readCredentials", MethodReply::Success()},
         {"saveCredentials", sizeError},
@@ -298,7 +408,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
     }
     EXPECT_EQ(openedUrls_.size(), std::size(arguments));
     EXPECT_FALSE(vault_.stored.has_value());
-    EXPECT_EQ(SettingsText(), "") << "no level was stored";
+    EXPECT_EQ(SettingsText(), "") << "no level or device was stored";
 
     // Keys beyond the ones read change nothing.
     const struct {

@@ -49,6 +49,13 @@ int32_t zov_sip_set_audio_gain(bool microphone, double gain) {
     return 0;
 }
 
+// No devices: the Win32 host's tests do not choose one.
+int32_t zov_sip_list_audio_devices(bool) { return 0; }
+const char* zov_sip_listed_audio_device_id(bool, int32_t) { return ""; }
+const char* zov_sip_listed_audio_device_name(bool, int32_t) { return ""; }
+int32_t zov_sip_set_audio_device(bool, const char*) { return -1; }
+const char* zov_sip_audio_device_choice(bool) { return ""; }
+
 }  // extern "C"
 
 std::vector<FinishedCall> take_finished_calls() { return {}; }

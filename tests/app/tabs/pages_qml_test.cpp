@@ -353,6 +353,10 @@ TEST_F(PagesQmlTest, OutsideTextsAreShownAsTheirLiteralCharacters) {
         {"microphoneGain", 0.0},
         {"speakerGain", 0.0},
         {"version", "0.2.7+9 (build 9)"},
+        // The same reply answers the device listing.
+        {"microphones", uiengine::EncodableList{uiengine::EncodableMap{
+                            {"id", "m"}, {"name", kMarkup.toStdString()}}}},
+        {"microphoneDevice", "m"},
     }));
     page = open("Settings");
     ASSERT_NE(page, nullptr);
@@ -362,6 +366,10 @@ TEST_F(PagesQmlTest, OutsideTextsAreShownAsTheirLiteralCharacters) {
     openPopup(findObjectIn(page, QStringLiteral("speakerNameTip")));
     expectShownLiterally(kMarkup, 2, "microphone and its tip");
     expectShownLiterally(speaker, 2, "speaker and its tip");
+    QQuickItem* list = find("microphoneDeviceList");
+    ASSERT_NE(list, nullptr);
+    openPopup(list->property("popup").value<QObject*>());
+    expectShownLiterally(kMarkup, 3, "microphone, its list and the list's entry");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "audio_devices_controller.h"
 #include "build_settings.h"
 #include "screen_texts.h"
 #include "settings_controller.h"
@@ -177,6 +178,84 @@ TEST_F(SettingsTabTest, SupportLinkSaysWhenTheChatCannotBeOpened) {
     tab.openSupport();
     ASSERT_TRUE(waitUntil([&] { return !messages_.isEmpty(); }));
     EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kSupportNotOpened)});
+}
+
+void loadAndWait(AudioDevicesController& devices) {
+    QSignalSpy changed(&devices, &AudioDevicesController::devicesChanged);
+    devices.load();
+    ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty(); }));
+}
+
+TEST_F(SettingsTabTest, ChoosingADeviceAppliesItAtOnceAndTheListFollows) {
+    if (!qEnvironmentVariableIsSet("ZOV_TEST_SOUND_SERVER")) {
+        GTEST_SKIP() << "needs the test runner's sound server";
+    }
+    const auto started = test::await(gateway().initialize());
+    ASSERT_TRUE(started && started->ok());
+    const std::string defaultSpeaker = zov_sip_audio_device(false);
+    AudioDevicesController devices;
+    loadAndWait(devices);
+    ASSERT_TRUE(devices.loaded());
+    EXPECT_EQ(devices.speakerIndex(), 0) << "the system's default until a choice";
+    EXPECT_TRUE(devices.microphoneNames().contains("Microfone do headset"));
+    const int headset = int(devices.speakerNames().indexOf("Headset")) + 1;
+    ASSERT_GT(headset, 0);
+
+    QSignalSpy chosen(&devices, &AudioDevicesController::chosen);
+    devices.choose(false, headset);
+    EXPECT_TRUE(devices.busy());
+    ASSERT_TRUE(waitUntil([&] { return devices.speakerIndex() == headset; }));
+    EXPECT_EQ(zov_sip_audio_device(false), std::string("Headset"));
+    EXPECT_EQ(chosen.size(), 1) << "the settings reload the device in use";
+    EXPECT_FALSE(devices.busy());
+
+    devices.choose(false, 0);
+    ASSERT_TRUE(waitUntil([&] { return devices.speakerIndex() == 0; }));
+    EXPECT_EQ(zov_sip_audio_device(false), defaultSpeaker);
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(host_->received().back().method, "audioDevices");
+    EXPECT_EQ(host_->received().end()[-2].arguments, uiengine::EncodableValue(std::string()))
+        << "the default goes out as the empty id";
+}
+
+TEST_F(SettingsTabTest, DeviceEntriesOfTheWrongShapeAreLeftOutAndAnUnknownChoiceIsTheDefault) {
+    using uiengine::EncodableList;
+    host_->answerWith(MethodReply::Success(EncodableMap{
+        {"microphones",
+         EncodableList{EncodableMap{{"id", "a"}, {"name", "A"}},
+                       EncodableMap{{"id", int32_t(1)}, {"name", "B"}},
+                       uiengine::EncodableValue("x"), EncodableMap{{"id", "c"}, {"name", "C"}}}},
+        {"microphoneDevice", "c"},
+        {"speakerDevice", "gone"},
+    }));
+    AudioDevicesController devices;
+    loadAndWait(devices);
+    ASSERT_TRUE(devices.loaded());
+    EXPECT_EQ(devices.microphoneNames(), (QStringList{"A", "C"}));
+    EXPECT_EQ(devices.microphoneIndex(), 2);
+    EXPECT_EQ(devices.speakerNames(), QStringList());
+    EXPECT_EQ(devices.speakerIndex(), 0);
+
+    // Out of the list, or what is chosen already: nothing to send.
+    devices.choose(true, 3);
+    devices.choose(true, 2);
+    devices.choose(true, -1);
+    test::drainPostedEvents();
+    EXPECT_EQ(receivedMethods(), QStringList{"audioDevices"});
+}
+
+TEST_F(SettingsTabTest, ARefusedDeviceSaysSoAndReloads) {
+    host_->answerWith(MethodReply::Success(EncodableMap{
+        {"speakers", uiengine::EncodableList{EncodableMap{{"id", "a"}, {"name", "A"}}}},
+    }));
+    AudioDevicesController devices;
+    loadAndWait(devices);
+    host_->answerWith(MethodReply::Error("sip", "A operação SIP falhou."));
+    devices.choose(false, 1);
+    ASSERT_TRUE(waitUntil([&] { return !messages_.isEmpty(); }));
+    EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kDeviceNotChosen)});
+    ASSERT_TRUE(waitUntil([&] { return receivedMethods().size() == 3; }));
+    EXPECT_EQ(receivedMethods(), (QStringList{"audioDevices", "speakerDevice", "audioDevices"}));
 }
 
 TEST_F(SettingsTabTest, AnswersForADroppedTabAreIgnored) {

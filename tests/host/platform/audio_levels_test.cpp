@@ -65,6 +65,8 @@ public:
         values[std::string(name)] = value;
         return true;
     }
+    std::optional<std::string> ReadText(std::string_view) const override { return std::nullopt; }
+    bool WriteText(std::string_view, std::string_view) override { return false; }
     std::map<std::string, std::uint32_t> values;
     bool refuseWrites = false;
 };

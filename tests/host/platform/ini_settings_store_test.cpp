@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "audio_device_choice.h"
 #include "audio_levels.h"
 #include "scratch_folder.h"
 
@@ -100,6 +101,30 @@ TEST_F(IniSettingsStoreTest, StoredLevelAbove36OrAsTextIsIgnored) {
     EXPECT_EQ(StoredAudioLevel(store_, true), -30.0);
 }
 
+// A device id is text with spaces, colons and even "=" in it; it lives next
+// to the levels without disturbing them, and a DWORD read of it finds no
+// number.
+TEST_F(IniSettingsStoreTest, DeviceChoicesAreTextsNextToTheLevels) {
+    EXPECT_EQ(StoredAudioDeviceChoice(store_, true), "") << "nothing stored: the default";
+    ASSERT_TRUE(store_.WriteDword(kSpeakerGainValue, 30));
+    ASSERT_TRUE(StoreAudioDeviceChoice(store_, true, "PulseAudio Unknown: Microfone do headset"));
+    ASSERT_TRUE(StoreAudioDeviceChoice(store_, false, "ALSA: a=b"));
+    EXPECT_EQ(Contents(file_),
+              "SpeakerGain=30\n"
+              "MicrophoneDevice=PulseAudio Unknown: Microfone do headset\n"
+              "SpeakerDevice=ALSA: a=b\n");
+    EXPECT_EQ(IniSettingsStore(file_).ReadText(kSpeakerDeviceValue), "ALSA: a=b");
+    EXPECT_EQ(StoredAudioDeviceChoice(store_, true), "PulseAudio Unknown: Microfone do headset");
+    EXPECT_EQ(store_.ReadDword(kMicrophoneDeviceValue), std::nullopt);
+    EXPECT_EQ(store_.ReadDword(kSpeakerGainValue), 30u);
+
+    ASSERT_TRUE(StoreAudioDeviceChoice(store_, false, "")) << "back to the default";
+    EXPECT_EQ(store_.ReadText(kSpeakerDeviceValue), "");
+    EXPECT_FALSE(store_.WriteText(kSpeakerDeviceValue, "two\nlines"));
+    EXPECT_FALSE(store_.WriteText(kSpeakerDeviceValue, "carriage\rreturn"));
+    EXPECT_EQ(store_.ReadText(kSpeakerDeviceValue), "") << "a refused text changes nothing";
+}
+
 TEST_F(IniSettingsStoreTest, WriteFailsWhereTheValueCannotBeKept) {
     const struct {
         const char* name;
@@ -134,6 +159,7 @@ TEST_F(IniSettingsStoreTest, WriteFailsWhereTheValueCannotBeKept) {
         IniSettingsStore store(file);
         EXPECT_FALSE(store.WriteDword(kSpeakerGainValue, 20));
         EXPECT_FALSE(StoreAudioLevel(store, false, -10.0));
+        EXPECT_FALSE(StoreAudioDeviceChoice(store, false, "Headset"));
         EXPECT_EQ(store.ReadDword(kSpeakerGainValue), before);
     }
 }

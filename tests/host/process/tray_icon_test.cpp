@@ -13,7 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "registration_look.h"
 #include "tray_icon.h"
+#include "tray_status.h"
 #include "x_session.h"
 
 namespace zovtest {
@@ -92,6 +94,74 @@ TEST_P(TrayIconTest, RestoringRemovesTheIconOnlyAfterQtIsDoneWithIt) {
     // The icon comes back for the next stay in the tray.
     ASSERT_TRUE(tray.Add());
     EXPECT_TRUE(Await(&XSession::FindTrayIcon));
+}
+
+TEST(TrayStatusTest, TooltipNamesTheExtensionAndItsStateAndTheBadgeHasTheStatesColour) {
+    const struct {
+        int32_t code;
+        const char* extension;
+        const char* tooltip;
+        const char* colour;
+    } cases[] = {
+        {2, "1001", "ZOV Zivez · Ramal 1001 · Conectado", "#2E7D32"},
+        {1, "1001", "ZOV Zivez · Ramal 1001 · Conectando…", "#EF6C00"},
+        {0, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
+        {4, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
+        {3, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
+        {-1, "", "ZOV Zivez · Desconectado", "#9E9E9E"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host::TrayStatusFor(c.code, c.extension), (host::TrayStatus{c.tooltip, c.colour}))
+            << c.code;
+    }
+}
+
+unsigned Rgb(const char* colour) { return unsigned(std::stoul(colour + 1, nullptr, 16)); }
+
+// The badge as the tray host draws the icon: a dot of the state's colour,
+// and none of the other states' colours, after each change.
+TEST(TrayBadgeTest, TheIconAndItsTooltipFollowTheRegistration) {
+    namespace look = zov::registration_look;
+    host::TrayIcon tray([] {}, [] {});
+    ASSERT_TRUE(tray.Add());
+    const std::optional<XWindow> icon = Await(&XSession::FindTrayIcon);
+    ASSERT_TRUE(icon) << "the tray host did not embed the icon";
+    EXPECT_EQ(tray.ToolTip(), "ZOV Zivez") << "before the first report";
+    const auto [width, height] = g_session->SizeOf(*icon);
+    const auto pixels = [&](const char* colour) {
+        return g_session->CountPixels(*icon, 0, 0, width, height, Rgb(colour), 6);
+    };
+    const char* colours[] = {look::kOnlineColour, look::kConnectingColour, look::kOfflineColour};
+    const struct {
+        int32_t code;
+        const char* shown;
+    } changes[] = {{1, look::kConnectingColour},
+                   {2, look::kOnlineColour},
+                   {0, look::kOfflineColour},
+                   {4, look::kOfflineColour},
+                   {1, look::kConnectingColour}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.code);
+        const host::TrayStatus status = host::TrayStatusFor(change.code, "1001");
+        tray.ShowStatus(status);
+        EXPECT_EQ(tray.ToolTip().toStdString(), status.tooltip);
+        EXPECT_TRUE(ProcessUntil([&] { return pixels(change.shown) >= 4; }))
+            << change.shown << " not drawn: " << pixels(change.shown);
+        for (const char* other : colours) {
+            if (std::string_view(other) == change.shown) continue;
+            EXPECT_EQ(pixels(other), 0) << other;
+        }
+    }
+    // Taken again when the icon comes back from being removed.
+    tray.Remove();
+    ASSERT_TRUE(ProcessUntil([&] { return !g_session->FindTrayIcon(getpid()); }));
+    ASSERT_TRUE(tray.Add());
+    const std::optional<XWindow> again = Await(&XSession::FindTrayIcon);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(ProcessUntil([&] {
+        return g_session->CountPixels(*again, 0, 0, width, height, Rgb(look::kConnectingColour),
+                                      6) >= 4;
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TrayIconTest,

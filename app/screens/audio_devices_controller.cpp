@@ -1,0 +1,72 @@
+#include "audio_devices_controller.h"
+
+#include <QMetaType>
+#include <QVariantList>
+
+#include "screen_texts.h"
+#include "sip_gateway.h"
+#include "transient_messages.h"
+#include "when_finished.h"
+
+namespace zov {
+
+AudioDevicesController::AudioDevicesController(QObject* parent) : QObject(parent) {}
+
+// Entries that are not an {"id", "name"} pair of texts are left out; a choice
+// that names no listed device shows as the default, which is what the host
+// falls back to for a device that is gone.
+AudioDevicesController::Direction AudioDevicesController::directionFrom(const QVariantMap& reply,
+                                                                        const char* list,
+                                                                        const char* choice) {
+    Direction direction;
+    for (const QVariant& entry : reply.value(QLatin1String(list)).toList()) {
+        const QVariantMap device = entry.toMap();
+        const QVariant id = device.value(QStringLiteral("id"));
+        const QVariant name = device.value(QStringLiteral("name"));
+        if (id.typeId() != QMetaType::QString || name.typeId() != QMetaType::QString) continue;
+        direction.ids << id.toString();
+        direction.names << name.toString();
+    }
+    const QString chosen = reply.value(QLatin1String(choice)).toString();
+    if (!chosen.isEmpty()) direction.chosen = int(direction.ids.indexOf(chosen)) + 1;
+    return direction;
+}
+
+void AudioDevicesController::load() {
+    whenFinished(this, SipGateway::instance().audioDevices(),
+                 [this](const std::optional<ChannelResult<QVariantMap>>& result) {
+                     loaded_ = result && result->ok();
+                     if (loaded_) {
+                         microphones_ =
+                             directionFrom(result->value(), "microphones", "microphoneDevice");
+                         speakers_ = directionFrom(result->value(), "speakers", "speakerDevice");
+                     }
+                     emit devicesChanged();
+                 });
+}
+
+void AudioDevicesController::choose(bool microphone, int index) {
+    const Direction& direction = microphone ? microphones_ : speakers_;
+    if (busy_ || index < 0 || index > direction.ids.size() || index == direction.chosen) return;
+    const QString id = index == 0 ? QString() : direction.ids.at(index - 1);
+    setBusy(true);
+    const AudioDevice device = microphone ? AudioDevice::Microphone : AudioDevice::Speaker;
+    whenFinished(this, SipGateway::instance().setAudioDevice(device, id),
+                 [this](const std::optional<ChannelResult<void>>& result) {
+                     setBusy(false);
+                     if (!result || !result->ok()) {
+                         showTransientMessage(texts::kDeviceNotChosen);
+                     }
+                     // Either way the lists show what the host now uses.
+                     emit chosen();
+                     load();
+                 });
+}
+
+void AudioDevicesController::setBusy(bool busy) {
+    if (busy_ == busy) return;
+    busy_ = busy;
+    emit busyChanged();
+}
+
+}  // namespace zov

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace zov {
+
+// The device lists under the settings tab's microphone and speaker blocks.
+// Each list starts with the system's default (index 0), then the devices the
+// host knows for that direction, by name; choosing one applies it at once.
+class AudioDevicesController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // A listing has come in at least once and the last one did not fail.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY devicesChanged)
+    // The names after the default entry, which the QML names itself.
+    Q_PROPERTY(QStringList microphoneNames READ microphoneNames NOTIFY devicesChanged)
+    Q_PROPERTY(QStringList speakerNames READ speakerNames NOTIFY devicesChanged)
+    Q_PROPERTY(int microphoneIndex READ microphoneIndex NOTIFY devicesChanged)
+    Q_PROPERTY(int speakerIndex READ speakerIndex NOTIFY devicesChanged)
+    // A choice is on its way to the host.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    explicit AudioDevicesController(QObject* parent = nullptr);
+
+    bool loaded() const { return loaded_; }
+    QStringList microphoneNames() const { return microphones_.names; }
+    QStringList speakerNames() const { return speakers_.names; }
+    int microphoneIndex() const { return microphones_.chosen; }
+    int speakerIndex() const { return speakers_.chosen; }
+    bool busy() const { return busy_; }
+
+    Q_INVOKABLE void load();
+    // index 0 is the system's default, n the n-th listed device.
+    Q_INVOKABLE void choose(bool microphone, int index);
+
+signals:
+    void devicesChanged();
+    void busyChanged();
+    // The host took a choice: what the settings show in use has changed.
+    void chosen();
+
+private:
+    struct Direction {
+        QStringList ids;
+        QStringList names;
+        int chosen = 0;
+    };
+    static Direction directionFrom(const QVariantMap& reply, const char* list, const char* choice);
+    void setBusy(bool busy);
+
+    Direction microphones_;
+    Direction speakers_;
+    bool loaded_ = false;
+    bool busy_ = false;
+};
+
+}  // namespace zov

@@ -1,0 +1,103 @@
+#include "incoming_call_notification.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "incoming_call_text.h"
+#include "tray_icon.h"
+#include "zov_sip.h"
+
+namespace host {
+namespace {
+
+constexpr char kService[] = "org.freedesktop.Notifications";
+constexpr char kPath[] = "/org/freedesktop/Notifications";
+constexpr char kInterface[] = "org.freedesktop.Notifications";
+constexpr char kAnswerKey[] = "answer";
+constexpr char kDeclineKey[] = "decline";
+// Never expire: the notification lasts exactly as long as the ringing.
+constexpr int kNoTimeout = 0;
+constexpr uchar kCriticalUrgency = 2;
+
+QDBusMessage Method(const char* name) {
+    return QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                          QString::fromLatin1(kInterface),
+                                          QString::fromLatin1(name));
+}
+
+}  // namespace
+
+IncomingCallNotification::IncomingCallNotification(std::function<void()> onAnswered,
+                                                   QDBusConnection bus)
+    : onAnswered_(std::move(onAnswered)), bus_(std::move(bus)) {
+    bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                 SLOT(OnActionInvoked(uint, QString)));
+    bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                 SLOT(OnClosed(uint, uint)));
+}
+
+IncomingCallNotification::~IncomingCallNotification() { Close(); }
+
+void IncomingCallNotification::Alert(const std::string& peer) {
+    QDBusMessage notify = Method("Notify");
+    const QStringList actions{QString::fromLatin1(kAnswerKey), QString::fromUtf8(kAnswerActionText),
+                              QString::fromLatin1(kDeclineKey),
+                              QString::fromUtf8(kDeclineActionText)};
+    const QVariantMap hints{
+        {QStringLiteral("category"), QStringLiteral("call.incoming")},
+        {QStringLiteral("urgency"), QVariant::fromValue(kCriticalUrgency)},
+    };
+    // Each call its own notification: nothing is replaced.
+    notify << QString::fromUtf8(kTrayTooltip) << uint(0) << QString()
+           << QString::fromUtf8(kIncomingCallTitle)
+           << QString::fromStdString(IncomingCallText(peer)) << actions << hints << kNoTimeout;
+    pending_ = true;
+    closeWhenKnown_ = false;
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(notify), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<uint> reply = *call;
+                pending_ = false;
+                if (reply.isError()) return;
+                id_ = reply.value();
+                shown_ = true;
+                if (closeWhenKnown_) Close();
+            });
+}
+
+void IncomingCallNotification::Follow(int32_t callState) {
+    if (callState != 1) Close();
+}
+
+void IncomingCallNotification::Close() {
+    if (pending_) {
+        closeWhenKnown_ = true;
+        return;
+    }
+    if (!shown_) return;
+    QDBusMessage close = Method("CloseNotification");
+    close << id_;
+    bus_.asyncCall(close);
+    shown_ = false;
+}
+
+void IncomingCallNotification::OnActionInvoked(uint id, const QString& key) {
+    if (!shown_ || id != id_) return;
+    // The server closes a notification once an action is chosen.
+    shown_ = false;
+    if (key == QLatin1String(kAnswerKey)) {
+        if (zov_sip_answer() == 0 && onAnswered_) onAnswered_();
+    } else if (key == QLatin1String(kDeclineKey)) {
+        zov_sip_hangup();
+    }
+}
+
+void IncomingCallNotification::OnClosed(uint id, uint) {
+    if (id == id_) shown_ = false;
+}
+
+}  // namespace host

@@ -1,0 +1,136 @@
+// Which microphone and speaker the calls use: liblinphone's devices of each
+// direction, and the user's choice among them.
+//
+// The choice goes to liblinphone twice: as the core's default, which the
+// next calls take, and to the calls already up, which would otherwise keep
+// the device they started with until they end.
+#include <linphone/core.h>
+
+#include <string_view>
+
+#include "engine_state.h"
+#include "zov_sip.h"
+
+namespace {
+
+std::size_t direction(bool input) { return input ? 0 : 1; }
+
+bool serves(const LinphoneAudioDevice* device, bool input) {
+    return linphone_audio_device_has_capability(
+        device, input ? LinphoneAudioDeviceCapabilityRecord : LinphoneAudioDeviceCapabilityPlay);
+}
+
+const char* text_or_empty(const char* text) { return text != nullptr ? text : ""; }
+
+// The list and every device in it are the caller's: freed on every path.
+class DeviceList {
+public:
+    DeviceList() : list_(linphone_core_get_extended_audio_devices(g_engine.core)) {}
+    ~DeviceList() {
+        bctbx_list_free_with_data(
+            list_, reinterpret_cast<bctbx_list_free_func>(linphone_audio_device_unref));
+    }
+    DeviceList(const DeviceList&) = delete;
+    DeviceList& operator=(const DeviceList&) = delete;
+
+    template <typename Visit>
+    void each(bool input, Visit&& visit) const {
+        for (const bctbx_list_t* item = list_; item != nullptr; item = item->next) {
+            auto* device = static_cast<LinphoneAudioDevice*>(item->data);
+            if (serves(device, input)) visit(device);
+        }
+    }
+
+private:
+    bctbx_list_t* list_;
+};
+
+const ListedAudioDevice* listed(bool input, int32_t index) {
+    const auto& devices = g_engine.listed_devices[direction(input)];
+    if (index < 0 || static_cast<std::size_t>(index) >= devices.size()) return nullptr;
+    return &devices[static_cast<std::size_t>(index)];
+}
+
+// liblinphone's own pick: the sound card manager's default for the direction.
+LinphoneAudioDevice* default_device(bool input) {
+    if (input) {
+        linphone_core_set_capture_device(g_engine.core, nullptr);
+        return const_cast<LinphoneAudioDevice*>(
+            linphone_core_get_default_input_audio_device(g_engine.core));
+    }
+    linphone_core_set_playback_device(g_engine.core, nullptr);
+    return const_cast<LinphoneAudioDevice*>(
+        linphone_core_get_default_output_audio_device(g_engine.core));
+}
+
+void use_device(bool input, LinphoneAudioDevice* device) {
+    if (input) {
+        linphone_core_set_default_input_audio_device(g_engine.core, device);
+    } else {
+        linphone_core_set_default_output_audio_device(g_engine.core, device);
+    }
+}
+
+void use_in_calls(bool input, LinphoneAudioDevice* device) {
+    if (device == nullptr || linphone_core_get_calls_nb(g_engine.core) == 0) return;
+    if (input) {
+        linphone_core_set_input_audio_device(g_engine.core, device);
+    } else {
+        linphone_core_set_output_audio_device(g_engine.core, device);
+    }
+}
+
+}  // namespace
+
+void forget_audio_devices() {
+    for (bool input : {true, false}) {
+        g_engine.listed_devices[direction(input)].clear();
+        g_engine.chosen_device[direction(input)].clear();
+    }
+}
+
+extern "C" int32_t zov_sip_list_audio_devices(bool input) {
+    auto& devices = g_engine.listed_devices[direction(input)];
+    devices.clear();
+    if (g_engine.core == nullptr) return 0;
+    DeviceList().each(input, [&devices](const LinphoneAudioDevice* device) {
+        devices.push_back({text_or_empty(linphone_audio_device_get_id(device)),
+                           text_or_empty(linphone_audio_device_get_device_name(device))});
+    });
+    return static_cast<int32_t>(devices.size());
+}
+
+extern "C" const char* zov_sip_listed_audio_device_id(bool input, int32_t index) {
+    const ListedAudioDevice* device = listed(input, index);
+    return device != nullptr ? device->id.c_str() : "";
+}
+
+extern "C" const char* zov_sip_listed_audio_device_name(bool input, int32_t index) {
+    const ListedAudioDevice* device = listed(input, index);
+    return device != nullptr ? device->name.c_str() : "";
+}
+
+extern "C" int32_t zov_sip_set_audio_device(bool input, const char* id) {
+    if (g_engine.core == nullptr || id == nullptr) return -1;
+    const std::string_view wanted = id;
+    if (wanted.empty()) {
+        use_in_calls(input, default_device(input));
+        g_engine.chosen_device[direction(input)].clear();
+        return 0;
+    }
+    bool found = false;
+    DeviceList().each(input, [&](LinphoneAudioDevice* device) {
+        if (found || wanted != text_or_empty(linphone_audio_device_get_id(device))) return;
+        found = true;
+        use_device(input, device);
+        use_in_calls(input, device);
+    });
+    if (!found) return -1;
+    g_engine.chosen_device[direction(input)] = wanted;
+    return 0;
+}
+
+extern "C" const char* zov_sip_audio_device_choice(bool input) {
+    if (g_engine.core == nullptr) return "";
+    return g_engine.chosen_device[direction(input)].c_str();
+}

@@ -1,0 +1,207 @@
+// The incoming-call notification against a notification server of the test's
+// own on a private session bus (the test runs under dbus-run-session), and a
+// real call from a liblinphone peer through the provider: the server's
+// "Atender" and "Recusar" answer and decline the call, and the notification
+// is withdrawn once the call stops ringing.
+#include "incoming_call_notification.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "event_pump.h"
+#include "kamailio_server.h"
+#include "sip_peer.h"
+#include "zov_sip.h"
+
+namespace zovtest {
+
+// What the desktop's notification service does, as far as the softphone
+// uses it: Notify hands out ids and remembers what it showed,
+// CloseNotification withdraws one, and a click on an action is a signal.
+class NotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Shown {
+        uint id;
+        QString appName;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+        int timeout;
+    };
+
+    explicit NotificationServer(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+    bool Register() {
+        return bus_.registerService(QStringLiteral("org.freedesktop.Notifications")) &&
+               bus_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
+                                   QDBusConnection::ExportAllSlots);
+    }
+
+    // A click on one of the notification's actions.
+    void Click(uint id, const QString& key) {
+        Emit("ActionInvoked", {id, key});
+        Emit("NotificationClosed", {id, 2u});
+    }
+
+    std::vector<Shown> shown;
+    std::vector<uint> closed;
+
+public slots:
+    uint Notify(const QString& appName, uint, const QString&, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints,
+                int timeout) {
+        shown.push_back({++lastId_, appName, summary, body, actions, hints, timeout});
+        return lastId_;
+    }
+    void CloseNotification(uint id) {
+        closed.push_back(id);
+        Emit("NotificationClosed", {id, 3u});
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+
+private:
+    void Emit(const char* name, const QVariantList& arguments) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QString::fromLatin1(name));
+        signal.setArguments(arguments);
+        bus_.send(signal);
+    }
+
+    QDBusConnection bus_;
+    uint lastId_ = 100;
+};
+
+namespace {
+
+// The engine and the peers iterate, and Qt delivers the bus's messages.
+bool Until(const std::function<bool()>& condition) {
+    return WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return condition();
+    });
+}
+
+class IncomingCallNotificationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.Register()) << "no private session bus: run under dbus-run-session";
+        zov_sip_stop();
+        ASSERT_EQ(zov_sip_start(), 0);
+        ASSERT_EQ(zov_sip_register(kExt1001.user, kExt1001.password), 0);
+        ASSERT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 2; }));
+        caller_ = std::make_unique<SipPeer>(kExt1002.user, kExt1002.password);
+        ASSERT_TRUE(WaitUntil([&] { return caller_->Registered(); }));
+    }
+    void TearDown() override {
+        notification_.reset();
+        zov_sip_stop();
+        caller_.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("notification server"));
+    }
+
+    // The pump's ticks, as the window runs them, with the notification
+    // alerted and following the call as the window does it.
+    void Tick() {
+        host::PumpEvents(
+            pump_, [](const char*, uiengine::EncodableValue) {},
+            [this](const std::string& peer) { notification_->Alert(peer); });
+        notification_->Follow(pump_.lastCallState);
+    }
+    bool TickUntil(const std::function<bool()>& condition) {
+        return Until([&] {
+            Tick();
+            return condition();
+        });
+    }
+
+    // The peer calls 1001 and the notification shows.
+    void Ring() {
+        const size_t before = server_.shown.size();
+        ASSERT_TRUE(caller_->Dial("1001"));
+        ASSERT_TRUE(TickUntil([&] { return server_.shown.size() == before + 1; }));
+    }
+
+    NotificationServer server_{
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, "notification server")};
+    int answered_ = 0;
+    std::unique_ptr<host::IncomingCallNotification> notification_ =
+        std::make_unique<host::IncomingCallNotification>([this] { ++answered_; });
+    host::PumpState pump_;
+    std::unique_ptr<SipPeer> caller_;
+};
+
+TEST_F(IncomingCallNotificationTest, RingingShowsTheCallerWithBothActionsUntilItIsWithdrawn) {
+    Ring();
+    const NotificationServer::Shown& shown = server_.shown.back();
+    EXPECT_EQ(shown.appName, "ZOV Zivez");
+    EXPECT_EQ(shown.summary, "ZOV Zivez — chamada recebida");
+    EXPECT_EQ(shown.body, "1002 está ligando. Clique para atender.");
+    EXPECT_EQ(shown.actions, (QStringList{"answer", "Atender", "decline", "Recusar"}));
+    EXPECT_EQ(shown.hints.value("category").toString(), "call.incoming");
+    EXPECT_EQ(shown.timeout, 0) << "up for as long as the call rings";
+
+    // A click on somebody else's notification is not ours. The bus keeps the
+    // server's messages in order, so once a later reply is in, so is the click.
+    server_.Click(shown.id + 7, "answer");
+    const QDBusPendingCall later =
+        QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+            "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+            "org.freedesktop.Notifications", "GetCapabilities"));
+    ASSERT_TRUE(TickUntil([&] { return later.isFinished(); }));
+    EXPECT_EQ(zov_sip_call_state(), LinphoneCallStateIncomingReceived);
+
+    // The caller gives up: the notification goes with the call.
+    ASSERT_EQ(caller_->Hangup(), 0);
+    ASSERT_TRUE(TickUntil([&] { return !server_.closed.empty(); }));
+    EXPECT_EQ(server_.closed, std::vector<uint>{shown.id});
+    EXPECT_FALSE(notification_->Showing());
+    EXPECT_EQ(answered_, 0);
+}
+
+TEST_F(IncomingCallNotificationTest, AtenderAnswersTheCall) {
+    Ring();
+    server_.Click(server_.shown.back().id, "answer");
+    ASSERT_TRUE(TickUntil([&] { return caller_->State() == LinphoneCallStateStreamsRunning; }));
+    EXPECT_EQ(answered_, 1) << "the window comes forward";
+    EXPECT_TRUE(server_.closed.empty()) << "the server closed it itself, on the click";
+    ASSERT_EQ(zov_sip_hangup(), 0);
+    ASSERT_TRUE(TickUntil([&] { return caller_->Call() == nullptr; }));
+    EXPECT_TRUE(server_.closed.empty()) << "nothing left to withdraw";
+}
+
+TEST_F(IncomingCallNotificationTest, RecusarDeclinesTheCall) {
+    Ring();
+    server_.Click(server_.shown.back().id, "decline");
+    ASSERT_TRUE(TickUntil([&] { return caller_->Call() == nullptr; }));
+    const auto& history = caller_->History();
+    EXPECT_EQ(std::count(history.begin(), history.end(), LinphoneCallStateStreamsRunning), 0)
+        << "never answered";
+    EXPECT_EQ(answered_, 0);
+    EXPECT_EQ(zov_sip_call_state(), -1);
+}
+
+}  // namespace
+}  // namespace zovtest
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication application(argc, argv);
+    ::testing::AddGlobalTestEnvironment(new zovtest::KamailioEnvironment);
+    return RUN_ALL_TESTS();
+}
+
+#include "incoming_call_notification_test.moc"
