@@ -36,7 +36,8 @@ extern "C" double zov_sip_audio_gain(bool microphone) {
 }
 
 extern "C" int32_t zov_sip_set_audio_gain(bool microphone, double gain) {
-    if (g_engine.core == nullptr || !std::isfinite(gain) || gain < kMinGainDb || gain > kMaxGainDb) {
+    if (g_engine.core == nullptr || !std::isfinite(gain) || gain < kMinGainDb ||
+        gain > kMaxGainDb) {
         return -1;
     }
     const auto narrowed = static_cast<float>(gain);

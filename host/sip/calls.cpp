@@ -72,7 +72,8 @@ LinphoneCall* invite_extension(const char* digits) {
     const LinphoneAddress* server = linphone_account_params_get_server_address(account_params);
     LinphoneAddress* target = server != nullptr ? linphone_address_clone(server) : nullptr;
     LinphoneCallParams* params = linphone_core_create_call_params(g_engine.core, nullptr);
-    if (target == nullptr || params == nullptr || linphone_address_set_username(target, digits) != 0) {
+    if (target == nullptr || params == nullptr ||
+        linphone_address_set_username(target, digits) != 0) {
         if (target != nullptr) linphone_address_unref(target);
         if (params != nullptr) linphone_call_params_unref(params);
         return nullptr;

@@ -72,7 +72,8 @@ void keep_only_pcmu_and_gsm(LinphoneCore* core) {
 void turn_video_off(LinphoneFactory* factory, LinphoneCore* core) {
     linphone_core_enable_video_capture(core, FALSE);
     linphone_core_enable_video_display(core, FALSE);
-    LinphoneVideoActivationPolicy* policy = linphone_factory_create_video_activation_policy(factory);
+    LinphoneVideoActivationPolicy* policy =
+        linphone_factory_create_video_activation_policy(factory);
     linphone_video_activation_policy_set_automatically_initiate(policy, FALSE);
     linphone_video_activation_policy_set_automatically_accept(policy, FALSE);
     linphone_core_set_video_activation_policy(core, policy);

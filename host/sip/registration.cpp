@@ -37,14 +37,15 @@ extern "C" int32_t zov_sip_register(const char* extension, const char* password)
     // The identity is sip:<extension>@<domain>. The user part is set, not
     // parsed, so that '#' (reserved in a URI) is escaped instead of making the
     // whole address unparsable.
-    LinphoneAddress* address = linphone_address_new((std::string("sip:") + zov::kSipDomain).c_str());
+    LinphoneAddress* address =
+        linphone_address_new((std::string("sip:") + zov::kSipDomain).c_str());
     if (address != nullptr && linphone_address_set_username(address, extension) != 0) {
         linphone_address_unref(address);
         address = nullptr;
     }
     LinphoneAccountParams* params = linphone_core_create_account_params(g_engine.core);
-    LinphoneAuthInfo* auth = linphone_auth_info_new(extension, nullptr, password, nullptr, nullptr,
-                                                    zov::kSipDomain);
+    LinphoneAuthInfo* auth =
+        linphone_auth_info_new(extension, nullptr, password, nullptr, nullptr, zov::kSipDomain);
     auto release_all = [&] {
         if (auth != nullptr) linphone_auth_info_unref(auth);
         if (address != nullptr) linphone_address_unref(address);

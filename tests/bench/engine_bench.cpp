@@ -89,7 +89,9 @@ void BM_RegisterRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_RegisterRaw)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
-bool Talking(int code) { return code == LinphoneCallStateConnected || code == LinphoneCallStateStreamsRunning; }
+bool Talking(int code) {
+    return code == LinphoneCallStateConnected || code == LinphoneCallStateStreamsRunning;
+}
 
 void BM_CallSetupEngine(benchmark::State& state) {
     zovtest::SipPeer callee("1002", "senha1002");
@@ -131,7 +133,8 @@ void BM_CallSetupRaw(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
         linphone_call_terminate(call);
         WaitUntil([&] {
-            return linphone_call_get_state(call) == LinphoneCallStateReleased && callee.LiveCalls() == 0;
+            return linphone_call_get_state(call) == LinphoneCallStateReleased &&
+                   callee.LiveCalls() == 0;
         });
         linphone_call_unref(call);
     }

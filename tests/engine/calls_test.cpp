@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "provider_fixture.h"
@@ -43,11 +43,14 @@ TEST_F(CallsTest, OutgoingAnsweredCallReportsItsStatesAndOneRecord) {
     ASSERT_GE(trail.codes.size(), 2u);
     EXPECT_GE(trail.codes.front(), LinphoneCallStateOutgoingInit);
     EXPECT_LE(trail.codes.front(), LinphoneCallStateOutgoingEarlyMedia);
-    EXPECT_TRUE(trail.Contains(LinphoneCallStateConnected) || trail.Contains(LinphoneCallStateStreamsRunning));
+    EXPECT_TRUE(trail.Contains(LinphoneCallStateConnected) ||
+                trail.Contains(LinphoneCallStateStreamsRunning));
 
     // Keep the call up past one whole second so the duration counts it.
     const auto connected = std::chrono::steady_clock::now();
-    WaitUntil([&] { return std::chrono::steady_clock::now() - connected > std::chrono::milliseconds(1200); });
+    WaitUntil([&] {
+        return std::chrono::steady_clock::now() - connected > std::chrono::milliseconds(1200);
+    });
     EXPECT_EQ(zov_sip_set_registration_enabled(false), -1) << "no switching during a call";
     ASSERT_EQ(zov_sip_hangup(), 0);
     const auto records = WaitForNoCallAndTakeRecords(1);
@@ -165,7 +168,8 @@ TEST_F(CallsTest, RefusedCalls) {
     ASSERT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 4; }));
     EXPECT_EQ(zov_sip_call("1002"), -1) << "registration failed";
     StartRegistered();
-    for (const char* destination : {static_cast<const char*>(nullptr), "", "10 02", "10a2", "1002 "}) {
+    for (const char* destination :
+         {static_cast<const char*>(nullptr), "", "10 02", "10a2", "1002 "}) {
         EXPECT_EQ(zov_sip_call(destination), -1) << (destination ? destination : "(null)");
     }
     ASSERT_EQ(zov_sip_set_registration_enabled(false), 0);
@@ -183,10 +187,11 @@ TEST_F(CallsTest, SecondIncomingCallIsTurnedAwayBusy) {
     SipPeer& second = AddPeer(kExt1003);
     ConnectTo(first);
     ASSERT_TRUE(second.Dial("1001"));
-    ASSERT_TRUE(WaitUntil([&] { return second.State() == LinphoneCallStateReleased || second.State() == -1; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return second.State() == LinphoneCallStateReleased || second.State() == -1; }));
     ASSERT_FALSE(second.History().empty());
-    EXPECT_TRUE(std::find(second.History().begin(), second.History().end(), LinphoneCallStateError) !=
-                second.History().end());
+    EXPECT_TRUE(std::find(second.History().begin(), second.History().end(),
+                          LinphoneCallStateError) != second.History().end());
     EXPECT_TRUE(Talking(zov_sip_call_state()));
     EXPECT_STREQ(zov_sip_call_peer(), "1002");
     EXPECT_EQ(zov_sip_take_call_error(), -1) << "turning a caller away is not our call's failure";
@@ -213,7 +218,8 @@ TEST_F(CallsTest, BeingTransferredByTheOtherPartyMovesOurCall) {
 
     EXPECT_TRUE(WaitUntil([] {
         return Talking(zov_sip_call_state()) && std::string(zov_sip_call_peer()) == "1003";
-    })) << "state " << zov_sip_call_state() << " peer " << zov_sip_call_peer();
+    })) << "state "
+        << zov_sip_call_state() << " peer " << zov_sip_call_peer();
     EXPECT_TRUE(WaitUntil([&] { return transferor.LiveCalls() == 0; }));
     ASSERT_EQ(zov_sip_hangup(), 0);
     EXPECT_TRUE(WaitForCallState({-1}));
@@ -228,7 +234,8 @@ TEST_F(CallsTest, BlindReferFromTheOtherPartyIsSafe) {
     ASSERT_EQ(linphone_call_transfer(transferor.Call(), "sip:1003@127.0.0.1"), 0);
     EXPECT_TRUE(WaitUntil([] {
         return Talking(zov_sip_call_state()) && std::string(zov_sip_call_peer()) == "1003";
-    })) << "state " << zov_sip_call_state() << " peer " << zov_sip_call_peer();
+    })) << "state "
+        << zov_sip_call_state() << " peer " << zov_sip_call_peer();
 }
 
 // We are the consulted party of someone else's attended transfer: the
@@ -254,7 +261,8 @@ TEST_F(CallsTest, InviteWithReplacesTakesOverOurCall) {
 
     EXPECT_TRUE(WaitUntil([] {
         return Talking(zov_sip_call_state()) && std::string(zov_sip_call_peer()) == "1003";
-    })) << "state " << zov_sip_call_state() << " peer " << zov_sip_call_peer();
+    })) << "state "
+        << zov_sip_call_state() << " peer " << zov_sip_call_peer();
     EXPECT_TRUE(WaitUntil([&] { return transferor.LiveCalls() == 0; }));
 }
 

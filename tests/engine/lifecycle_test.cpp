@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string>
@@ -63,7 +63,8 @@ TEST_F(LifecycleTest, OnlyPcmuAndGsmAreEnabled) {
     for (bctbx_list_t* item = types; item != nullptr; item = bctbx_list_next(item)) {
         auto* type = static_cast<LinphonePayloadType*>(bctbx_list_get_data(item));
         offered.insert(linphone_payload_type_get_mime_type(type));
-        if (linphone_payload_type_enabled(type)) enabled.insert(linphone_payload_type_get_mime_type(type));
+        if (linphone_payload_type_enabled(type))
+            enabled.insert(linphone_payload_type_get_mime_type(type));
         linphone_payload_type_unref(type);
     }
     bctbx_list_free(types);
@@ -76,8 +77,8 @@ TEST(CodecNameTest, OnlyExactNamesAreAllowed) {
         const char* mime;
         bool allowed;
     } cases[] = {
-        {"PCMU", true}, {"GSM", true},      {"pcmu", false},   {"Gsm", false},
-        {"PCMA", false}, {"PCMU2", false},  {"GSM-EFR", false}, {"PCM", false},
+        {"PCMU", true},  {"GSM", true},    {"pcmu", false},    {"Gsm", false},
+        {"PCMA", false}, {"PCMU2", false}, {"GSM-EFR", false}, {"PCM", false},
         {"", false},     {nullptr, false}, {"opus", false},
     };
     for (const auto& c : cases) {

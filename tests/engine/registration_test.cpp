@@ -7,8 +7,12 @@ namespace {
 
 using RegistrationTest = ProviderTest;
 
-int AccountCount() { return static_cast<int>(bctbx_list_size(linphone_core_get_account_list(g_engine.core))); }
-int AuthInfoCount() { return static_cast<int>(bctbx_list_size(linphone_core_get_auth_info_list(g_engine.core))); }
+int AccountCount() {
+    return static_cast<int>(bctbx_list_size(linphone_core_get_account_list(g_engine.core)));
+}
+int AuthInfoCount() {
+    return static_cast<int>(bctbx_list_size(linphone_core_get_auth_info_list(g_engine.core)));
+}
 
 TEST_F(RegistrationTest, RightPasswordRegistersAndWrongPasswordFails) {
     StartRegistered();
@@ -21,7 +25,8 @@ TEST_F(RegistrationTest, SwitchingOffReadsZeroAtOnceAndOnRegistersAgain) {
     StartRegistered();
     ASSERT_EQ(zov_sip_set_registration_enabled(false), 0);
     EXPECT_EQ(zov_sip_registration_state(), 0);
-    WaitUntil([] { return linphone_account_get_state(g_engine.account) == LinphoneRegistrationCleared; });
+    WaitUntil(
+        [] { return linphone_account_get_state(g_engine.account) == LinphoneRegistrationCleared; });
     EXPECT_EQ(linphone_account_get_state(g_engine.account), LinphoneRegistrationCleared);
     EXPECT_EQ(zov_sip_set_registration_enabled(false), 0) << "already off is not a failure";
     EXPECT_EQ(zov_sip_registration_state(), 0);
@@ -65,7 +70,7 @@ TEST_F(RegistrationTest, RefusedArgumentsKeepTheAccountRegistered) {
         const char* extension;
         const char* password;
     } refused[] = {
-        {nullptr, "x"}, {"", "x"},     {"10 01", "x"}, {"10a1", "x"},
+        {nullptr, "x"}, {"", "x"},         {"10 01", "x"}, {"10a1", "x"},
         {"1001", ""},   {"1001", nullptr}, {" 1001", "x"},
     };
     for (const auto& c : refused) {
@@ -81,8 +86,8 @@ TEST_F(RegistrationTest, ExtensionWithDialSignsIsAccepted) {
     for (const char* extension : {"12*3#", "+5511", "#"}) {
         ASSERT_EQ(zov_sip_register(extension, "x"), 0) << extension;
         EXPECT_EQ(AccountCount(), 1);
-        const LinphoneAddress* identity =
-            linphone_account_params_get_identity_address(linphone_account_get_params(g_engine.account));
+        const LinphoneAddress* identity = linphone_account_params_get_identity_address(
+            linphone_account_get_params(g_engine.account));
         EXPECT_STREQ(linphone_address_get_username(identity), extension);
         EXPECT_STREQ(linphone_address_get_domain(identity), "127.0.0.1");
     }

@@ -37,7 +37,8 @@ protected:
         EXPECT_EQ(zov_sip_transfer_phase(), 1);
         ASSERT_TRUE(WaitForPhase(3)) << "phase " << zov_sip_transfer_phase();
         EXPECT_STREQ(zov_sip_call_peer(), "1003");
-        EXPECT_TRUE(WaitUntil([&] { return consulted_->State() == LinphoneCallStateStreamsRunning; }));
+        EXPECT_TRUE(
+            WaitUntil([&] { return consulted_->State() == LinphoneCallStateStreamsRunning; }));
     }
 
     static int CoreCallLimit() { return linphone_core_get_max_calls(g_engine.core); }
@@ -64,7 +65,8 @@ TEST_F(TransferTest, CompletedTransferConnectsTheTwoPartiesAndEndsOurCalls) {
     EXPECT_TRUE(WaitUntil([&] {
         return Talking(transferee_->State()) && transferee_->RemoteUser() == "1003" &&
                Talking(consulted_->State()) && consulted_->RemoteUser() == "1002";
-    })) << "transferee " << transferee_->State() << " " << transferee_->RemoteUser();
+    })) << "transferee "
+        << transferee_->State() << " " << transferee_->RemoteUser();
     EXPECT_EQ(zov_sip_take_call_error(), -1);
     EXPECT_EQ(CoreCallLimit(), 2) << "back to one call of ours, plus room for a REFER";
 }
@@ -119,7 +121,8 @@ TEST_F(TransferTest, CallTheUserHeldStaysHeldWhenTheTransferIsGivenUp) {
 
 TEST_F(TransferTest, CompleteIsRefusedWhileTheConsultedPartyRings) {
     ASSERT_EQ(zov_sip_consult("1003"), 0);
-    ASSERT_TRUE(WaitUntil([&] { return consulted_->State() == LinphoneCallStateIncomingReceived; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return consulted_->State() == LinphoneCallStateIncomingReceived; }));
     EXPECT_EQ(zov_sip_transfer_phase(), 2);
     EXPECT_EQ(zov_sip_complete_transfer(), -1);
     EXPECT_EQ(zov_sip_transfer_phase(), 2);
@@ -143,8 +146,9 @@ TEST_F(TransferTest, ThirdCallIsDeclinedBusyAndRecorded) {
     take_finished_calls();
     ASSERT_TRUE(stranger.Dial("1001"));
     ASSERT_TRUE(WaitUntil([&] { return stranger.State() == -1; }));
-    EXPECT_NE(std::find(stranger.History().begin(), stranger.History().end(), LinphoneCallStateError),
-              stranger.History().end());
+    EXPECT_NE(
+        std::find(stranger.History().begin(), stranger.History().end(), LinphoneCallStateError),
+        stranger.History().end());
     std::vector<FinishedCall> records;
     ASSERT_TRUE(WaitUntil([&] {
         for (auto& record : take_finished_calls()) records.push_back(record);
@@ -166,7 +170,8 @@ TEST_F(TransferTest, HeldCallNotPausedWithinTenSecondsGivesUp) {
     EXPECT_EQ(zov_sip_take_call_error(), 0);
     EXPECT_EQ(zov_sip_transfer_phase(), 5);
     ASSERT_TRUE(WaitForPhase(0));
-    EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning})) << "the engine held it, so it resumes";
+    EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}))
+        << "the engine held it, so it resumes";
     EXPECT_EQ(consulted_->IncomingCalls(), 0);
 }
 
@@ -196,7 +201,8 @@ TEST_F(TransferTest, StoppingDuringATransferReleasesEverything) {
     EXPECT_EQ(g_engine.transfer_origin, nullptr);
     EXPECT_EQ(g_engine.consult_call, nullptr);
     EXPECT_EQ(zov_sip_transfer_phase(), 0);
-    EXPECT_TRUE(WaitUntil([&] { return transferee_->LiveCalls() == 0 && consulted_->LiveCalls() == 0; }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return transferee_->LiveCalls() == 0 && consulted_->LiveCalls() == 0; }));
 }
 
 TEST_F(TransferTest, ConsultRefusals) {

@@ -24,15 +24,13 @@ TEST(ChannelContractTest, CallStateAndPhaseMapToWireNames) {
         int32_t phase;
         const char* name;
     } cases[] = {
-        {-1, 0, "idle"},        {1, 0, "incoming"},     {2, 0, "progress"},
-        {3, 0, "progress"},     {4, 0, "progress"},     {6, 0, "progress"},
-        {7, 0, "connected"},    {8, 0, "connected"},    {9, 0, "holding"},
-        {10, 0, "held"},        {11, 0, "holding"},     {12, 0, "progress"},
-        {13, 0, "failed"},      {14, 0, "idle"},        {15, 0, "remoteHold"},
-        {16, 0, "progress"},    {19, 0, "idle"},        {20, 0, "progress"},
-        {0, 0, "progress"},     {42, 0, "progress"},    {10, 1, "consulting"},
-        {3, 2, "consulting"},   {8, 3, "consultReady"}, {8, 4, "transferring"},
-        {-1, 5, "holding"},     {8, 6, "connected"},    {8, -3, "connected"},
+        {-1, 0, "idle"},       {1, 0, "incoming"},   {2, 0, "progress"},     {3, 0, "progress"},
+        {4, 0, "progress"},    {6, 0, "progress"},   {7, 0, "connected"},    {8, 0, "connected"},
+        {9, 0, "holding"},     {10, 0, "held"},      {11, 0, "holding"},     {12, 0, "progress"},
+        {13, 0, "failed"},     {14, 0, "idle"},      {15, 0, "remoteHold"},  {16, 0, "progress"},
+        {19, 0, "idle"},       {20, 0, "progress"},  {0, 0, "progress"},     {42, 0, "progress"},
+        {10, 1, "consulting"}, {3, 2, "consulting"}, {8, 3, "consultReady"}, {8, 4, "transferring"},
+        {-1, 5, "holding"},    {8, 6, "connected"},  {8, -3, "connected"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(CallStateName(c.call_state, c.phase), c.name)
