@@ -16,6 +16,12 @@ cd "$root"
 
 bash scripts/install-deps.sh
 
+status=0
+
+# One format for the whole tree: a file that drifts from .clang-format fails
+# the run (clang-format -i on it mends it).
+git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror || status=1
+
 jobs=${ZOV_JOBS:-2}
 configure() {  # build-dir, extra cmake args...
     local dir=$1
@@ -48,7 +54,6 @@ else
     echo "warning: no PulseAudio server; audio device names will be empty" >&2
 fi
 
-status=0
 (cd build && ctest --output-on-failure -j "$jobs" "$@") || status=$?
 
 if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
