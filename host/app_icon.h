@@ -1,11 +1,9 @@
-// The program's icon (kAppIconResource): window, taskbar and tray.
+// The program's icon: window, taskbar and tray.
 #pragma once
 
 #include <QIcon>
 
 namespace host {
-
-inline constexpr int kAppIconResource = 101;
 
 QIcon AppIcon();
 

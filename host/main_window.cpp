@@ -64,7 +64,7 @@ MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
 MainWindow::~MainWindow() { Teardown(); }
 
 bool MainWindow::AfterCreate() {
-    if (!Win32Window::AfterCreate()) return false;
+    if (!TopLevelWindow::AfterCreate()) return false;
     const QRect client = ClientRect();
     viewController_ =
         std::make_unique<uiengine::ViewController>(client.width(), client.height(), project_);
@@ -111,7 +111,7 @@ void MainWindow::BeforeDestroy() {
         inTray_ = false;
     }
     viewController_.reset();
-    Win32Window::BeforeDestroy();
+    TopLevelWindow::BeforeDestroy();
 }
 
 bool MainWindow::HandleMessage(QEvent* event) {
@@ -125,7 +125,7 @@ bool MainWindow::HandleMessage(QEvent* event) {
     if (event->type() == QEvent::ApplicationFontChange && viewController_) {
         viewController_->ReloadSystemFonts();
     }
-    return Win32Window::HandleMessage(event);
+    return TopLevelWindow::HandleMessage(event);
 }
 
 void MainWindow::Minimise() {

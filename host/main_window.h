@@ -11,19 +11,18 @@
 #include "ini_settings_store.h"
 #include "method_channel.h"
 #include "sip_channel_handler.h"
+#include "top_level_window.h"
 #include "tray_icon.h"
 #include "ui_module.h"
 #include "view_controller.h"
-#include "win32_window.h"
 #include "xdg_autostart_entry.h"
 
 namespace host {
 
-inline constexpr int kEventTimerId = 73;
 inline constexpr int kEventTimerIntervalMs = 20;
 inline constexpr char kWindowTitle[] = "ZOV Zivez";
 
-class MainWindow : public Win32Window {
+class MainWindow : public TopLevelWindow {
 public:
     MainWindow(uiengine::UiModuleDescription project, bool startHidden);
     ~MainWindow() override;

@@ -11,7 +11,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QUrl>
 
 #include "engine_messenger.h"
@@ -202,11 +201,5 @@ void ViewController::ReloadSystemFonts() {
         window_->update();
     }
 }
-
-double ViewController::Dpi() const {
-    return DpiForScreen(window_ ? window_->screen() : QGuiApplication::primaryScreen());
-}
-
-double DpiForScreen(const QScreen* screen) { return screen ? screen->logicalDotsPerInch() : 96.0; }
 
 }  // namespace uiengine

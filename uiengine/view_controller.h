@@ -14,7 +14,6 @@
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
-class QScreen;
 
 namespace uiengine {
 
@@ -56,8 +55,6 @@ public:
     // Re-applies the platform's general font, so text follows a change of the
     // system fonts.
     void ReloadSystemFonts();
-    // DPI of the window's screen (the primary screen before Create()).
-    double Dpi() const;
 
 private:
     bool Fail(const QString& description);
@@ -82,10 +79,5 @@ private:
     QMetaObject::Connection frameConnection_;
     bool hiddenFramePosted_ = false;
 };
-
-// DPI that scales logical units on `screen`: 96 means a scale of 1. Qt already
-// maps window geometry through the screen's device pixel ratio, so this is the
-// DPI in Qt's device-independent coordinates (QScreen::logicalDotsPerInch).
-double DpiForScreen(const QScreen* screen);
 
 }  // namespace uiengine

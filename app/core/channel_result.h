@@ -32,7 +32,8 @@ struct ChannelUnavailable {
 // store_result.h: exactly one object reaches the continuation, and it has to
 // be looked at.
 //
-//     gateway.hold().then(this, [this](const ChannelResult<void>& r) { ... });
+//     whenFinished(this, gateway.hold(),
+//                  [this](const std::optional<ChannelResult<void>>& r) { ... });
 //
 // ChannelResult<void> carries no value.
 template <typename T>

@@ -1,3 +1,15 @@
+// Why the gateway announces with its own streams and observable values
+// (EventStream here, ObservableValue next to it) rather than Qt signals:
+// - only the owner can publish: it hands out const references, and both
+//   types keep publishing to a non-const member, where any holder of a
+//   QObject can emit its signals;
+// - the stream, not each subscriber, decides how a value is delivered
+//   (queued for events, at once for a value's change), so no connect call can
+//   forget Qt::QueuedConnection and run a screen inside the gateway's code;
+// - a subscription ends when its handle is dropped, deliveries already
+//   queued included, so a screen's members stop listening with the screen;
+// - each stream carries its payload type as is, with no metatype to register
+//   for queued delivery.
 #pragma once
 
 #include <QObject>

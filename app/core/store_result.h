@@ -10,15 +10,15 @@ namespace zov {
 
 // How the stores answer. Every file operation runs on a store worker thread
 // (a waiting lock must never hold up the UI thread) and answers with a
-// QFuture<StoreResult<T>>. A screen reads it with
+// QFuture<StoreResult<T>>. A screen reads it with the screens' whenFinished:
 //
-//     book.save(id, name, number).then(this, [this](const ContactsResult& r) { ... });
+//     whenFinished(this, book.save(id, name, number),
+//                  [this](const std::optional<ContactsResult>& r) { ... });
 //
-// so the continuation runs on the screen's own thread, and not at all once
-// the screen is gone: the future it returns is then cancelled. Qt 6.4 keeps
-// only one continuation per future, so attach exactly one. A continuation
-// attached when the result is already there runs at once, inside `then`; a
-// refused `save`, for one, is answered that way.
+// so the answer reaches the screen on its own thread, and not at all once
+// the screen is gone. Qt 6.4 keeps only one continuation per future, which
+// the watcher behind whenFinished leaves free. A refused `save`, for one,
+// answers with a future that has already finished.
 //
 // Failures travel as values rather than as exceptions stored in the future:
 // the continuation always receives exactly one object and has to look at it,

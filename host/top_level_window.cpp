@@ -1,4 +1,4 @@
-#include "win32_window.h"
+#include "top_level_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,11 +10,11 @@
 
 namespace host {
 
-Win32Window::Win32Window() = default;
+TopLevelWindow::TopLevelWindow() = default;
 
-Win32Window::~Win32Window() { Teardown(); }
+TopLevelWindow::~TopLevelWindow() { Teardown(); }
 
-bool Win32Window::CreateWindowAt(const QString& title, QPoint origin, QSize size) {
+bool TopLevelWindow::CreateWindowAt(const QString& title, QPoint origin, QSize size) {
     Teardown();
     title_ = title;
     origin_ = origin;
@@ -27,7 +27,7 @@ bool Win32Window::CreateWindowAt(const QString& title, QPoint origin, QSize size
     return false;
 }
 
-void Win32Window::AttachContent(QWindow* content) {
+void TopLevelWindow::AttachContent(QWindow* content) {
     if (!created_ || content == nullptr) return;
     windowHandle_ = content;
     content->setTitle(title_);
@@ -45,7 +45,7 @@ void Win32Window::AttachContent(QWindow* content) {
                                    });
 }
 
-bool Win32Window::FitToOuterSize() {
+bool TopLevelWindow::FitToOuterSize() {
     const std::optional<QMargins> frame = FrameExtents(windowHandle_);
     if (!frame) return false;
     // The window manager speaks in device pixels, the window in logical ones.
@@ -59,7 +59,7 @@ bool Win32Window::FitToOuterSize() {
     return true;
 }
 
-bool Win32Window::ShowNormal() {
+bool TopLevelWindow::ShowNormal() {
     if (!windowHandle_) return false;
     const bool wasVisible = windowHandle_->isVisible();
     windowHandle_->showNormal();
@@ -69,23 +69,23 @@ bool Win32Window::ShowNormal() {
     return wasVisible;
 }
 
-QRect Win32Window::ClientRect() const {
+QRect TopLevelWindow::ClientRect() const {
     if (windowHandle_) return QRect(QPoint(), windowHandle_->size());
     return created_ ? QRect(QPoint(), outerSize_) : QRect();
 }
 
-bool Win32Window::IsMinimised() const {
+bool TopLevelWindow::IsMinimised() const {
     return windowHandle_ && (windowHandle_->windowStates() & Qt::WindowMinimized ||
                              windowHandle_->visibility() == QWindow::Minimized);
 }
 
-void Win32Window::Destroy() {
+void TopLevelWindow::Destroy() {
     if (!created_) return;
     Teardown();
     if (quitOnDestroy_) QCoreApplication::quit();
 }
 
-void Win32Window::Teardown() {
+void TopLevelWindow::Teardown() {
     if (!created_) return;
     created_ = false;
     if (windowHandle_) {
@@ -98,7 +98,7 @@ void Win32Window::Teardown() {
     windowHandle_ = nullptr;
 }
 
-bool Win32Window::HandleMessage(QEvent* event) {
+bool TopLevelWindow::HandleMessage(QEvent* event) {
     switch (event->type()) {
         case QEvent::Close:
             // Closing ends the program: the window is destroyed, never hidden.
@@ -130,7 +130,7 @@ bool Win32Window::HandleMessage(QEvent* event) {
     }
 }
 
-bool Win32Window::eventFilter(QObject* watched, QEvent* event) {
+bool TopLevelWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle_ && HandleMessage(event)) return true;
     return QObject::eventFilter(watched, event);
 }

@@ -46,10 +46,10 @@ class QEvent;
 
 namespace host {
 
-class Win32Window : public QObject {
+class TopLevelWindow : public QObject {
 public:
-    Win32Window();
-    ~Win32Window() override;
+    TopLevelWindow();
+    ~TopLevelWindow() override;
 
     // Prepares the window; origin and outer size (frame included) are logical
     // units, which Qt maps to the screen's pixels. Returns AfterCreate's
