@@ -36,10 +36,6 @@ public:
     // then the latest one waits here.
     void RequestDial(std::string number);
 
-    bool inTray() const { return inTray_; }
-    uiengine::ViewController* viewController() const { return viewController_.get(); }
-    int32_t lastRegistrationState() const { return pump_.lastRegistrationState; }
-
 protected:
     bool HandleMessage(QEvent* event) override;
     bool AfterCreate() override;

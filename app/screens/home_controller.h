@@ -51,7 +51,6 @@ public:
     ContactBookHandle* contactBook() const { return contactBook_; }
     DialerController* dialer() const { return dialer_; }
     void setDialer(DialerController* dialer);
-    const CallHistory* callHistory() const { return callHistory_.get(); }
 
     // The screen has opened: makes the stores, reads the history and starts
     // listening to the gateway. QML runs it when the component is complete.
