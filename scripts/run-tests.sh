@@ -32,27 +32,8 @@ configure() {  # build-dir, extra cmake args...
 
 configure build
 
-# A private runtime folder for the sound server (and later the session bus).
-runtime=$(mktemp -d /tmp/zov-test-runtime-XXXXXX)
-chmod 700 "$runtime"
-export XDG_RUNTIME_DIR=$runtime
-cleanup() {
-    pulseaudio --kill >/dev/null 2>&1 || true
-    rm -rf "$runtime"
-}
-trap cleanup EXIT
-
-# Two speakers and two microphones, so a device choice has somewhere to go.
-if pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit \
-    --load="module-null-sink sink_name=zov_null" \
-    --load="module-null-sink sink_name=zov_headset sink_properties=device.description=Headset" \
-    --load="module-null-source source_name=zov_mic" \
-    --load="module-null-source source_name=zov_headset_mic description='Microfone do headset'" \
-    --load="module-native-protocol-unix" >/dev/null 2>&1; then
-    export ZOV_TEST_SOUND_SERVER=1
-else
-    echo "warning: no PulseAudio server; audio device names will be empty" >&2
-fi
+# The sound server (and later the session bus) in a private runtime folder.
+source scripts/test-sound-server.sh
 
 (cd build && ctest --output-on-failure -j "$jobs" "$@") || status=$?
 

@@ -15,10 +15,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "call_history.h"
 #include "child_process.h"
@@ -74,6 +79,62 @@ constexpr Spot kKeypadToggle{231, 328};
 constexpr Spot kKeypadToggleOpen{231, 350};
 constexpr Spot kKeypadOne{63, 160};
 constexpr Spot kKeypadStep{94, 41};
+
+// The password LogIn types, as a test looks for it.
+constexpr char kPassword[] = "senha1001";
+
+// Whether `bytes` hold `text` in UTF-8 or in UTF-16 (as Qt keeps strings).
+bool Holding(const std::string& bytes, const std::string& text) {
+    std::string wide;
+    for (char c : text) wide += std::string{c, '\0'};
+    return bytes.find(text) != std::string::npos || bytes.find(wide) != std::string::npos;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    return static_cast<bool>(file << bytes);
+}
+
+// Every regular file at or under `path` that holds `text`.
+std::vector<std::string> FilesHolding(const std::string& path, const std::string& text) {
+    std::vector<std::string> found;
+    const auto look = [&](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        if (Holding(bytes, text)) found.push_back(file.string());
+    };
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        look(path);
+        return found;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             path, std::filesystem::directory_options::skip_permission_denied, error)) {
+        if (entry.is_regular_file(error)) look(entry.path());
+    }
+    return found;
+}
+
+struct ProcessFigures {
+    long residentKiB = 0;
+    int descriptors = 0;
+};
+
+ProcessFigures FiguresOf(pid_t pid) {
+    ProcessFigures figures;
+    const std::string process = "/proc/" + std::to_string(pid);
+    std::ifstream status(process + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) figures.residentKiB = std::atol(line.c_str() + 6);
+    }
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(process + "/fd", error);
+         it != std::filesystem::directory_iterator(); it.increment(error)) {
+        ++figures.descriptors;
+    }
+    return figures;
+}
 
 class SoftphoneEndToEndTest : public ::testing::Test {
 protected:
@@ -522,6 +583,85 @@ TEST_F(SoftphoneEndToEndTest, AClickedTelephoneLinkReachesTheRunningSoftphone) {
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(QString::fromStdString(entry)); }));
     IterateFor(500ms);
     Snap(window, "tab-settings-startup");
+}
+
+// The password typed at the login and kept in the Secret Service is nowhere
+// else: not in what the program printed, not in any file written under the
+// test's home, data, config and runtime folders (the Secret Service keeps its
+// keyring there encrypted), and not in the program's command line or
+// environment, across a login, a call and a login from the saved password.
+TEST_F(SoftphoneEndToEndTest, ThePasswordIsNowhereButInTheSecretService) {
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, true);
+    peer_->SetAutoAnswer(true);
+    ASSERT_TRUE(Focus(window, kNumberFieldBox));
+    ASSERT_TRUE(session_->Type("1002"));
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    Press(window, 2);  // "Encerrar"
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+    ASSERT_TRUE(session_->Close(window));
+    ASSERT_EQ(phone_->WaitForExit(15s), "exited with status 0");
+
+    const XWindow again = Start();
+    ASSERT_NE(again, 0u);
+    ASSERT_TRUE(ShowsOnline(again)) << "the saved login did not log in";
+    const std::string process = "/proc/" + std::to_string(phone_->pid());
+    EXPECT_EQ(FilesHolding(process + "/cmdline", kPassword), std::vector<std::string>{});
+    EXPECT_EQ(FilesHolding(process + "/environ", kPassword), std::vector<std::string>{});
+    ASSERT_TRUE(session_->Close(again));
+    ASSERT_EQ(phone_->WaitForExit(15s), "exited with status 0");
+    EXPECT_EQ(Holding(phone_->Output(), kPassword), false) << "the program printed it";
+
+    // The search itself finds the password in either encoding.
+    const std::string scratch = std::filesystem::path(std::getenv("HOME")).parent_path();
+    const std::string planted = localData_ + "/planted";
+    ASSERT_TRUE(WriteFile(planted, std::string("x\0s\0e\0n\0h\0a\0001\0000\0000\0001\0", 20)));
+    EXPECT_EQ(FilesHolding(scratch, kPassword), std::vector<std::string>{planted});
+    std::filesystem::remove(planted);
+
+    EXPECT_EQ(FilesHolding(scratch, kPassword), std::vector<std::string>{});
+}
+
+// Long use through the whole program, run by hand (scripts/long-use.sh):
+// ZOV_LONG_USE_CALLS calls (200 unless set) dialled from the dial pad,
+// answered by the peer and hung up with "Encerrar", with the program's
+// resident memory and open descriptors printed after call 50 and the last.
+TEST_F(SoftphoneEndToEndTest, DISABLED_LongUse) {
+    const char* wanted = std::getenv("ZOV_LONG_USE_CALLS");
+    const int calls = wanted != nullptr ? std::atoi(wanted) : 200;
+    ASSERT_GE(calls, 50);
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+    peer_->SetAutoAnswer(true);
+    ProcessFigures first;
+    for (int call = 1; call <= calls; ++call) {
+        ASSERT_TRUE(Focus(window, kNumberFieldBox)) << "call " << call;
+        // The field keeps the last number dialled: type it anew over it.
+        ASSERT_TRUE(session_->Key("ctrl+a"));
+        ASSERT_TRUE(session_->Type("1002"));
+        ASSERT_TRUE(session_->Key("Return"));
+        ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s))
+            << "call " << call;
+        Press(window, 2);  // "Encerrar"
+        ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; })) << "call " << call;
+        if (call == 50) first = FiguresOf(phone_->pid());
+        if (call % 50 == 0 || call == calls) {
+            const ProcessFigures now = FiguresOf(phone_->pid());
+            std::printf("after call %4d: resident %7.1f MiB, %3d open descriptors\n", call,
+                        now.residentKiB / 1024.0, now.descriptors);
+            std::fflush(stdout);
+        }
+    }
+    const ProcessFigures last = FiguresOf(phone_->pid());
+    std::printf(
+        "%d calls through the program: resident %+.1f MiB and %+d descriptors from "
+        "call 50 to call %d\n",
+        calls, (last.residentKiB - first.residentKiB) / 1024.0,
+        last.descriptors - first.descriptors, calls);
+    ASSERT_TRUE(WaitUntil([&] { return HistoryLines().size() == static_cast<size_t>(calls); }));
 }
 
 }  // namespace

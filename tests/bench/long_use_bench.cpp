@@ -1,0 +1,174 @@
+// Long use of the SIP engine, run by hand (scripts/long-use.sh runs it):
+//   build/bin/long_use_bench [calls]   (from build/bin; default 500)
+//
+// Calls the demo peer as 1001 again and again through the engine's C
+// interface, as the host's pump drives it: place the call, wait until the
+// peer has answered and the media runs, hang up, wait until the call is gone
+// and take its record. The peer is the demo's answering phone in a process of
+// its own, answering at once, so what this process holds is the engine and
+// liblinphone alone. Prints the resident memory and the open file
+// descriptors after call 50 and after the last call, and every 50 calls.
+#include <dirent.h>
+#include <linphone/core.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "finished_call.h"
+#include "kamailio_server.h"
+#include "zov_sip.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using zovtest::detail::ChildExited;
+using zovtest::detail::SpawnChild;
+using zovtest::detail::StopChild;
+
+constexpr int kFirstMark = 50;
+
+// Iterates the engine every 20 ms, as the host's pump does, until `done`
+// holds or `deadline` passes.
+template <typename Done>
+bool Pump(Done done, std::chrono::milliseconds deadline = 15s) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        zov_sip_iterate();
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+int OpenDescriptors() {
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr) return -1;
+    int count = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    closedir(folder);
+    return count - 1;  // the listing's own descriptor
+}
+
+struct Mark {
+    int call = 0;
+    long residentKiB = 0;
+    int descriptors = 0;
+};
+
+Mark Measure(int call) { return {call, ResidentKiB(), OpenDescriptors()}; }
+
+void Print(const Mark& mark) {
+    std::printf("after call %4d: resident %7.1f MiB, %3d open descriptors\n", mark.call,
+                mark.residentKiB / 1024.0, mark.descriptors);
+    std::fflush(stdout);
+}
+
+bool Talking() {
+    const int32_t state = zov_sip_call_state();
+    return state == LinphoneCallStateConnected || state == LinphoneCallStateStreamsRunning;
+}
+
+// One call through; false with a reason on stderr when it did not go through.
+bool PlaceOneCall(int number) {
+    if (zov_sip_call("1002") != 0) {
+        std::fprintf(stderr, "call %d: the engine refused to place it\n", number);
+        return false;
+    }
+    if (!Pump([] { return zov_sip_call_state() == LinphoneCallStateStreamsRunning; })) {
+        std::fprintf(stderr, "call %d: never connected (state %d)\n", number, zov_sip_call_state());
+        return false;
+    }
+    if (zov_sip_hangup() != 0 || !Pump([] { return zov_sip_call_state() == -1; })) {
+        std::fprintf(stderr, "call %d: did not end\n", number);
+        return false;
+    }
+    std::vector<FinishedCall> records;
+    Pump([&] {
+        for (FinishedCall& record : take_finished_calls()) records.push_back(std::move(record));
+        return !records.empty();
+    });
+    if (records.size() != 1 || !records[0].answered) {
+        std::fprintf(stderr, "call %d: %zu records instead of one answered call\n", number,
+                     records.size());
+        return false;
+    }
+    return !Talking();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int calls = argc > 1 ? std::atoi(argv[1]) : 500;
+    if (calls < kFirstMark) {
+        std::fprintf(stderr, "at least %d calls\n", kFirstMark);
+        return 2;
+    }
+    if (const std::string error = zovtest::KamailioServer::Start(); !error.empty()) {
+        std::fprintf(stderr, "Kamailio: %s\n", error.c_str());
+        return 1;
+    }
+    // The demo peer reads its password from the environment, never argv.
+    setenv("ZOV_DEMO_PASSWORD", "senha1002", 1);
+    const std::string scratch = zovtest::detail::MakeTempDir("zov-long-use");
+    const std::string peerOutput = scratch + "/peer.out";
+    std::string error;
+    const pid_t peer = SpawnChild({ZOV_DEMO_PEER_PATH, "--extension", "1002", "--ring-seconds", "0",
+                                   "--hangup-seconds", "600"},
+                                  peerOutput, scratch + "/peer.err", &error);
+    unsetenv("ZOV_DEMO_PASSWORD");
+    if (peer < 0) {
+        std::fprintf(stderr, "demo peer: %s\n", error.c_str());
+        zovtest::KamailioServer::Stop();
+        zovtest::detail::RemoveTree(scratch);
+        return 1;
+    }
+
+    int status = 1;
+    const auto peerRegistered = [&] {
+        return zovtest::detail::TailOfFile(peerOutput, 4096).find("registered on") !=
+               std::string::npos;
+    };
+    if (zov_sip_start() != 0 || zov_sip_register("1001", "senha1001") != 0 || !Pump([&] {
+            return zov_sip_registration_state() == LinphoneRegistrationOk && peerRegistered();
+        })) {
+        std::fprintf(stderr, "the engine and the demo peer could not both register\n");
+    } else {
+        Mark first;
+        int placed = 0;
+        while (placed < calls && PlaceOneCall(placed + 1)) {
+            ++placed;
+            if (placed == kFirstMark) first = Measure(placed);
+            if (placed % 50 == 0) Print(Measure(placed));
+        }
+        if (placed == calls) {
+            const Mark last = Measure(placed);
+            std::printf(
+                "%d calls through the engine: resident %+.1f MiB and %+d descriptors "
+                "from call %d to call %d\n",
+                calls, (last.residentKiB - first.residentKiB) / 1024.0,
+                last.descriptors - first.descriptors, first.call, last.call);
+            status = 0;
+        }
+    }
+    zov_sip_stop();
+    std::string how;
+    if (!ChildExited(peer, &how)) StopChild(peer, 5s);
+    zovtest::KamailioServer::Stop();
+    zovtest::detail::RemoveTree(scratch);
+    return status;
+}
