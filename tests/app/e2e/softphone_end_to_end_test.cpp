@@ -109,9 +109,12 @@ std::vector<std::string> FilesHolding(const std::string& path, const std::string
         look(path);
         return found;
     }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(
-             path, std::filesystem::directory_options::skip_permission_denied, error)) {
-        if (entry.is_regular_file(error)) look(entry.path());
+    // Error codes throughout: a socket or a file that goes away while the
+    // folders are walked is skipped, not thrown.
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             path, std::filesystem::directory_options::skip_permission_denied, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error)) look(it->path());
     }
     return found;
 }
