@@ -39,7 +39,7 @@ public:
 
     bool inTray() const { return inTray_; }
     uiengine::ViewController* viewController() const { return viewController_.get(); }
-    int32_t lastRegistrationState() const { return pump_.lastRegistrationState; }
+    RegistrationState lastRegistrationState() const { return pump_.lastRegistrationState; }
 
 protected:
     bool HandleMessage(QEvent* event) override;
