@@ -26,6 +26,14 @@ configure() {  # build-dir, extra cmake args...
 
 configure build
 
+status=0
+# qmllint over the UI module's QML, against the module's types from the build.
+if ! lint=$(cmake --build build --target zov_app_qmllint 2>&1); then
+    echo "$lint" >&2
+    echo "qmllint found problems in app/qml" >&2
+    status=1
+fi
+
 # A private runtime folder for the sound server (and later the session bus).
 runtime=$(mktemp -d /tmp/zov-test-runtime-XXXXXX)
 chmod 700 "$runtime"
@@ -48,7 +56,6 @@ else
     echo "warning: no PulseAudio server; audio device names will be empty" >&2
 fi
 
-status=0
 (cd build && ctest --output-on-failure -j "$jobs" "$@") || status=$?
 
 if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
