@@ -59,9 +59,6 @@ bool is_valid_extension(const char* text);
 int engine_call_limit();
 void apply_call_limit();
 
-// Only G.711 µ-law and GSM are offered: exact, case-sensitive MIME names.
-bool is_allowed_codec(const char* mime_type);
-
 // Monotonic nanoseconds, used for the transfer deadlines.
 int64_t monotonic_now_ns();
 
