@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "wait.h"
+#include "await.h"
 
 namespace zov::test {
 
@@ -68,7 +68,7 @@ std::optional<MethodReply> HostEnd::sendEvent(const std::string& name, Encodable
     auto answer = std::make_shared<std::optional<MethodReply>>();
     channel_->InvokeMethod(name, std::move(argument),
                            [answer](const MethodReply& reply) { *answer = reply; });
-    waitUntil([&] { return answer->has_value(); });
+    WaitUntil([&] { return answer->has_value(); });
     return *answer;
 }
 
