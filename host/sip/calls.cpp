@@ -5,6 +5,32 @@
 #include "engine_state.h"
 #include "zov_sip.h"
 
+// zov_sip_call_state passes liblinphone's state through.
+static_assert(codes_agree(ZOV_SIP_CALL_IDLE, LinphoneCallStateIdle));
+static_assert(codes_agree(ZOV_SIP_CALL_INCOMING_RECEIVED, LinphoneCallStateIncomingReceived));
+static_assert(codes_agree(ZOV_SIP_CALL_PUSH_INCOMING_RECEIVED,
+                          LinphoneCallStatePushIncomingReceived));
+static_assert(codes_agree(ZOV_SIP_CALL_OUTGOING_INIT, LinphoneCallStateOutgoingInit));
+static_assert(codes_agree(ZOV_SIP_CALL_OUTGOING_PROGRESS, LinphoneCallStateOutgoingProgress));
+static_assert(codes_agree(ZOV_SIP_CALL_OUTGOING_RINGING, LinphoneCallStateOutgoingRinging));
+static_assert(codes_agree(ZOV_SIP_CALL_OUTGOING_EARLY_MEDIA, LinphoneCallStateOutgoingEarlyMedia));
+static_assert(codes_agree(ZOV_SIP_CALL_CONNECTED, LinphoneCallStateConnected));
+static_assert(codes_agree(ZOV_SIP_CALL_STREAMS_RUNNING, LinphoneCallStateStreamsRunning));
+static_assert(codes_agree(ZOV_SIP_CALL_PAUSING, LinphoneCallStatePausing));
+static_assert(codes_agree(ZOV_SIP_CALL_PAUSED, LinphoneCallStatePaused));
+static_assert(codes_agree(ZOV_SIP_CALL_RESUMING, LinphoneCallStateResuming));
+static_assert(codes_agree(ZOV_SIP_CALL_REFERRED, LinphoneCallStateReferred));
+static_assert(codes_agree(ZOV_SIP_CALL_ERROR, LinphoneCallStateError));
+static_assert(codes_agree(ZOV_SIP_CALL_END, LinphoneCallStateEnd));
+static_assert(codes_agree(ZOV_SIP_CALL_PAUSED_BY_REMOTE, LinphoneCallStatePausedByRemote));
+static_assert(codes_agree(ZOV_SIP_CALL_UPDATED_BY_REMOTE, LinphoneCallStateUpdatedByRemote));
+static_assert(codes_agree(ZOV_SIP_CALL_INCOMING_EARLY_MEDIA, LinphoneCallStateIncomingEarlyMedia));
+static_assert(codes_agree(ZOV_SIP_CALL_UPDATING, LinphoneCallStateUpdating));
+static_assert(codes_agree(ZOV_SIP_CALL_RELEASED, LinphoneCallStateReleased));
+static_assert(codes_agree(ZOV_SIP_CALL_EARLY_UPDATED_BY_REMOTE,
+                          LinphoneCallStateEarlyUpdatedByRemote));
+static_assert(codes_agree(ZOV_SIP_CALL_EARLY_UPDATING, LinphoneCallStateEarlyUpdating));
+
 namespace {
 
 const char* user_part(const LinphoneAddress* address) {
@@ -52,8 +78,10 @@ void on_call_state_changed(LinphoneCore*, LinphoneCall* call, LinphoneCallState 
             break;
         case LinphoneCallStateError: {
             const LinphoneErrorInfo* info = linphone_call_get_error_info(call);
-            g_engine.pending_call_error =
-                info != nullptr ? linphone_error_info_get_protocol_code(info) : 0;
+            g_engine.pending_call_error = ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE;
+            if (info != nullptr) {
+                g_engine.pending_call_error = linphone_error_info_get_protocol_code(info);
+            }
             break;
         }
         case LinphoneCallStateReleased:
@@ -91,7 +119,7 @@ LinphoneCall* invite_extension(const char* digits) {
 
 extern "C" int32_t zov_sip_call(const char* destination) {
     if (g_engine.core == nullptr || g_engine.account == nullptr || current_call() != nullptr ||
-        zov_sip_registration_state() != LinphoneRegistrationOk ||
+        zov_sip_registration_state() != ZOV_SIP_REGISTRATION_OK ||
         !is_valid_extension(destination)) {
         return -1;
     }
@@ -133,7 +161,8 @@ extern "C" int32_t zov_sip_hold(bool hold) {
 
 extern "C" int32_t zov_sip_call_state(void) {
     LinphoneCall* call = current_call();
-    return call != nullptr ? linphone_call_get_state(call) : -1;
+    if (call == nullptr) return ZOV_SIP_CALL_NONE;
+    return linphone_call_get_state(call);
 }
 
 extern "C" const char* zov_sip_call_peer(void) {
@@ -143,6 +172,6 @@ extern "C" const char* zov_sip_call_peer(void) {
 
 extern "C" int32_t zov_sip_take_call_error(void) {
     const int32_t error = g_engine.pending_call_error;
-    g_engine.pending_call_error = -1;
+    g_engine.pending_call_error = ZOV_SIP_CALL_ERROR_NONE;
     return error;
 }

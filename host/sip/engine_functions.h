@@ -15,13 +15,13 @@
 
 // What the event pump reads on every tick. Before the user logs in these must
 // not load the engine, so they answer the stopped engine's values themselves.
-#define ZOV_SIP_POLLS(X)                                          \
-    X(int32_t, zov_sip_registration_state, (void), (), 0)         \
-    X(int32_t, zov_sip_call_state, (void), (), -1)                \
-    X(const char*, zov_sip_call_peer, (void), (), "")             \
-    X(int32_t, zov_sip_take_call_error, (void), (), -1)           \
-    X(int32_t, zov_sip_transfer_phase, (void), (), 0)             \
-    X(std::vector<FinishedCall>, take_finished_calls, (), (), {}) \
+#define ZOV_SIP_POLLS(X)                                                          \
+    X(int32_t, zov_sip_registration_state, (void), (), ZOV_SIP_REGISTRATION_NONE) \
+    X(int32_t, zov_sip_call_state, (void), (), ZOV_SIP_CALL_NONE)                 \
+    X(const char*, zov_sip_call_peer, (void), (), "")                             \
+    X(int32_t, zov_sip_take_call_error, (void), (), ZOV_SIP_CALL_ERROR_NONE)      \
+    X(int32_t, zov_sip_transfer_phase, (void), (), ZOV_SIP_TRANSFER_IDLE)         \
+    X(std::vector<FinishedCall>, take_finished_calls, (), (), {})                 \
     X(bool, engine_running, (), (), false)
 
 // Everything else: the first of these to be called loads the engine.

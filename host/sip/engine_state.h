@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "finished_call.h"
+#include "zov_sip.h"
 
 // One audio device as the engine last listed it for a direction.
 struct ListedAudioDevice {
@@ -17,7 +18,7 @@ struct ListedAudioDevice {
 };
 
 struct SipEngineState {
-    int32_t pending_call_error = -1;
+    int32_t pending_call_error = ZOV_SIP_CALL_ERROR_NONE;
     std::string consult_destination;
     std::vector<FinishedCall> finished_calls;
     LinphoneCore* core = nullptr;
@@ -25,7 +26,7 @@ struct SipEngineState {
     LinphoneAuthInfo* auth_info = nullptr;
     LinphoneCall* transfer_origin = nullptr;
     LinphoneCall* consult_call = nullptr;
-    int32_t transfer_phase = 0;
+    int32_t transfer_phase = ZOV_SIP_TRANSFER_IDLE;
     bool resume_origin = false;
     bool transfer_succeeded = false;
     int64_t transfer_deadline = 0;
@@ -61,6 +62,12 @@ void apply_call_limit();
 
 // Only G.711 µ-law and GSM are offered: exact, case-sensitive MIME names.
 bool is_allowed_codec(const char* mime_type);
+
+// For checking, when compiled, that a code the engine passes through from
+// liblinphone has the value its name in zov_sip.h gives it.
+constexpr bool codes_agree(int engine_code, int liblinphone_code) {
+    return engine_code == liblinphone_code;
+}
 
 // Monotonic nanoseconds, used for the transfer deadlines.
 int64_t monotonic_now_ns();

@@ -7,6 +7,13 @@
 #include "engine_state.h"
 #include "zov_sip.h"
 
+// zov_sip_registration_state passes liblinphone's state through.
+static_assert(codes_agree(ZOV_SIP_REGISTRATION_NONE, LinphoneRegistrationNone));
+static_assert(codes_agree(ZOV_SIP_REGISTRATION_PROGRESS, LinphoneRegistrationProgress));
+static_assert(codes_agree(ZOV_SIP_REGISTRATION_OK, LinphoneRegistrationOk));
+static_assert(codes_agree(ZOV_SIP_REGISTRATION_CLEARED, LinphoneRegistrationCleared));
+static_assert(codes_agree(ZOV_SIP_REGISTRATION_FAILED, LinphoneRegistrationFailed));
+
 namespace {
 
 constexpr int kRegistrationExpirySeconds = 300;
@@ -107,8 +114,10 @@ extern "C" int32_t zov_sip_set_registration_enabled(bool enabled) {
 }
 
 extern "C" int32_t zov_sip_registration_state(void) {
-    if (g_engine.core == nullptr || g_engine.account == nullptr) return 0;
+    if (g_engine.core == nullptr || g_engine.account == nullptr) return ZOV_SIP_REGISTRATION_NONE;
     const LinphoneAccountParams* params = linphone_account_get_params(g_engine.account);
-    if (params == nullptr || !linphone_account_params_register_enabled(params)) return 0;
+    if (params == nullptr || !linphone_account_params_register_enabled(params)) {
+        return ZOV_SIP_REGISTRATION_NONE;
+    }
     return linphone_account_get_state(g_engine.account);
 }

@@ -4,12 +4,12 @@
 // three operations below, by liblinphone's transfer notifications, and by
 // supervise_transfer, which runs after every liblinphone iteration:
 //
-//   0 idle -> 1 pausing (holding the call, 10 s) -> 2 consulting (calling the
-//   consulted party) -> 3 consult ready (it answered) -> 4 transferring
-//   (REFER sent, 45 s) -> 0 on success;
-//   5 finishing is the way back from any of 1..4: wait for the consultation
-//   call to end and the held call to settle, resume the held call if the
-//   engine put it on hold, then reset.
+//   idle -> pausing (holding the call, 10 s) -> consulting (calling the
+//   consulted party) -> consult ready (it answered) -> transferring (REFER
+//   sent, 45 s) -> idle on success;
+//   finishing is the way back from any phase between: wait for the
+//   consultation call to end and the held call to settle, resume the held
+//   call if the engine put it on hold, then reset.
 //
 // The supervisor only polls call states, never blocks, and may pass through
 // several phases in one iteration. The engine holds one reference on each of
@@ -23,15 +23,6 @@ namespace {
 
 constexpr int64_t kPausingTimeoutNs = 10'000'000'000;
 constexpr int64_t kTransferTimeoutNs = 45'000'000'000;
-
-enum Phase : int32_t {
-    kIdle = 0,
-    kPausing = 1,
-    kConsulting = 2,
-    kConsultReady = 3,
-    kTransferring = 4,
-    kFinishing = 5,
-};
 
 bool is_talking(LinphoneCallState state) {
     return state == LinphoneCallStateConnected || state == LinphoneCallStateStreamsRunning;
@@ -57,7 +48,7 @@ void reset_transfer() {
         g_engine.transfer_origin = nullptr;
     }
     g_engine.consult_destination.clear();
-    g_engine.transfer_phase = kIdle;
+    g_engine.transfer_phase = ZOV_SIP_TRANSFER_IDLE;
     g_engine.transfer_succeeded = false;
     apply_call_limit();
 }
@@ -79,47 +70,52 @@ extern "C" int32_t zov_sip_consult(const char* destination) {
     }
     g_engine.transfer_origin = linphone_call_ref(call);
     g_engine.consult_destination = destination;
-    g_engine.transfer_phase = kPausing;
+    g_engine.transfer_phase = ZOV_SIP_TRANSFER_PAUSING;
     g_engine.transfer_deadline = monotonic_now_ns() + kPausingTimeoutNs;
     apply_call_limit();
     return 0;
 }
 
 extern "C" int32_t zov_sip_complete_transfer(void) {
-    if (g_engine.transfer_phase != kConsultReady || g_engine.transfer_origin == nullptr ||
-        call_has_ended(g_engine.transfer_origin) || g_engine.consult_call == nullptr ||
+    if (g_engine.transfer_phase != ZOV_SIP_TRANSFER_CONSULT_READY ||
+        g_engine.transfer_origin == nullptr || call_has_ended(g_engine.transfer_origin) ||
+        g_engine.consult_call == nullptr ||
         !is_talking(linphone_call_get_state(g_engine.consult_call))) {
         return -1;
     }
-    g_engine.transfer_phase = kTransferring;
+    g_engine.transfer_phase = ZOV_SIP_TRANSFER_TRANSFERRING;
     g_engine.transfer_deadline = monotonic_now_ns() + kTransferTimeoutNs;
     const LinphoneStatus status =
         linphone_call_transfer_to_another(g_engine.transfer_origin, g_engine.consult_call);
     if (status != 0) {
-        g_engine.transfer_phase = kConsultReady;
+        g_engine.transfer_phase = ZOV_SIP_TRANSFER_CONSULT_READY;
         return status;
     }
     return 0;
 }
 
 extern "C" int32_t zov_sip_cancel_transfer(void) {
-    if (g_engine.transfer_origin == nullptr || g_engine.transfer_phase == kTransferring) return -1;
+    if (g_engine.transfer_origin == nullptr ||
+        g_engine.transfer_phase == ZOV_SIP_TRANSFER_TRANSFERRING)
+        return -1;
     if (consult_call_live() && linphone_call_terminate(g_engine.consult_call) != 0) return -1;
-    g_engine.transfer_phase = kFinishing;
+    g_engine.transfer_phase = ZOV_SIP_TRANSFER_FINISHING;
     return 0;
 }
 
 extern "C" int32_t zov_sip_transfer_phase(void) {
-    return g_engine.core != nullptr ? g_engine.transfer_phase : 0;
+    return g_engine.core != nullptr ? g_engine.transfer_phase : ZOV_SIP_TRANSFER_IDLE;
 }
 
 void on_transfer_state_changed(LinphoneCore*, LinphoneCall* transferred, LinphoneCallState state) {
-    if (g_engine.transfer_phase != kTransferring || transferred != g_engine.transfer_origin) return;
+    if (g_engine.transfer_phase != ZOV_SIP_TRANSFER_TRANSFERRING ||
+        transferred != g_engine.transfer_origin)
+        return;
     if (is_talking(state)) {
         g_engine.transfer_succeeded = true;
     } else if (state == LinphoneCallStateError) {
-        g_engine.pending_call_error = 0;
-        g_engine.transfer_phase = kConsulting;
+        g_engine.pending_call_error = ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE;
+        g_engine.transfer_phase = ZOV_SIP_TRANSFER_CONSULTING;
     }
 }
 
@@ -140,35 +136,37 @@ void supervise_transfer() {
     const LinphoneCallState held = linphone_call_get_state(g_engine.transfer_origin);
     int32_t& phase = g_engine.transfer_phase;
 
-    if ((phase == kPausing || phase == kTransferring) &&
+    if ((phase == ZOV_SIP_TRANSFER_PAUSING || phase == ZOV_SIP_TRANSFER_TRANSFERRING) &&
         monotonic_now_ns() >= g_engine.transfer_deadline) {
-        g_engine.pending_call_error = 0;
-        phase = g_engine.consult_call != nullptr ? kConsulting : kFinishing;
+        g_engine.pending_call_error = ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE;
+        phase = g_engine.consult_call != nullptr ? ZOV_SIP_TRANSFER_CONSULTING
+                                                 : ZOV_SIP_TRANSFER_FINISHING;
     }
-    if (phase == kPausing && held == LinphoneCallStatePaused) {
+    if (phase == ZOV_SIP_TRANSFER_PAUSING && held == LinphoneCallStatePaused) {
         LinphoneCall* consult = invite_extension(g_engine.consult_destination.c_str());
         if (consult != nullptr) {
             g_engine.consult_call = linphone_call_ref(consult);
-            phase = kConsulting;
+            phase = ZOV_SIP_TRANSFER_CONSULTING;
         } else {
-            g_engine.pending_call_error = 0;
-            phase = kFinishing;
+            g_engine.pending_call_error = ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE;
+            phase = ZOV_SIP_TRANSFER_FINISHING;
         }
     }
-    if (phase == kConsulting && g_engine.consult_call != nullptr &&
+    if (phase == ZOV_SIP_TRANSFER_CONSULTING && g_engine.consult_call != nullptr &&
         is_talking(linphone_call_get_state(g_engine.consult_call))) {
-        phase = kConsultReady;
+        phase = ZOV_SIP_TRANSFER_CONSULT_READY;
     }
-    if ((phase == kConsulting || phase == kConsultReady || phase == kTransferring) &&
+    if ((phase == ZOV_SIP_TRANSFER_CONSULTING || phase == ZOV_SIP_TRANSFER_CONSULT_READY ||
+         phase == ZOV_SIP_TRANSFER_TRANSFERRING) &&
         !consult_call_live()) {
-        phase = kFinishing;
+        phase = ZOV_SIP_TRANSFER_FINISHING;
     }
-    if (phase == kFinishing) {
+    if (phase == ZOV_SIP_TRANSFER_FINISHING) {
         if (consult_call_live()) return;
         if (held == LinphoneCallStatePausing) return;
         if (g_engine.resume_origin && held == LinphoneCallStatePaused &&
             linphone_call_resume(g_engine.transfer_origin) != 0) {
-            g_engine.pending_call_error = 0;
+            g_engine.pending_call_error = ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE;
         }
         reset_transfer();
     }

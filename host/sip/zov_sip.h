@@ -2,14 +2,18 @@
 // driven only from the host's UI thread.
 //
 // Results: 0 success; -1 refused with nothing changed; -2 and -3 as named per
-// function; any other value is a liblinphone status passed through. Booleans
-// are one byte, nonzero meaning true. Strings in are NUL-terminated UTF-8 and
-// copied when kept; strings out are never null (empty for "none"), owned by
-// liblinphone or static, and valid until the next engine call.
+// function; any other value is a liblinphone status passed through. The four
+// functions that report a state or a call's failure answer the codes named in
+// sip_engine_codes.h instead. Booleans are one byte, nonzero meaning true.
+// Strings in are NUL-terminated UTF-8 and copied when kept; strings out are
+// never null (empty for "none"), owned by liblinphone or static, and valid
+// until the next engine call.
 #pragma once
 
 #include <stdbool.h>
 #include <stdint.h>
+
+#include "sip_engine_codes.h"
 
 #if defined(_WIN32)
 #define ZOV_SIP_EXPORT __declspec(dllexport)
@@ -30,6 +34,7 @@ ZOV_SIP_EXPORT void zov_sip_iterate(void);
 // Registration of the one extension on kSipDomain.
 ZOV_SIP_EXPORT int32_t zov_sip_register(const char* extension, const char* password);
 ZOV_SIP_EXPORT int32_t zov_sip_set_registration_enabled(bool enabled);
+// A zov_sip_registration_code.
 ZOV_SIP_EXPORT int32_t zov_sip_registration_state(void);
 
 // The current call.
@@ -37,8 +42,10 @@ ZOV_SIP_EXPORT int32_t zov_sip_call(const char* destination);
 ZOV_SIP_EXPORT int32_t zov_sip_answer(void);
 ZOV_SIP_EXPORT int32_t zov_sip_hangup(void);
 ZOV_SIP_EXPORT int32_t zov_sip_hold(bool hold);
+// A zov_sip_call_state_code.
 ZOV_SIP_EXPORT int32_t zov_sip_call_state(void);
 ZOV_SIP_EXPORT const char* zov_sip_call_peer(void);
+// A zov_sip_call_error_code or a SIP response code, once per failure.
 ZOV_SIP_EXPORT int32_t zov_sip_take_call_error(void);
 
 // Inside the current call. DTMF: one of 0-9 * # A-D, sent out of band (RFC
@@ -53,6 +60,7 @@ ZOV_SIP_EXPORT bool zov_sip_microphone_muted(void);
 ZOV_SIP_EXPORT int32_t zov_sip_consult(const char* destination);
 ZOV_SIP_EXPORT int32_t zov_sip_complete_transfer(void);
 ZOV_SIP_EXPORT int32_t zov_sip_cancel_transfer(void);
+// A zov_sip_transfer_phase_code.
 ZOV_SIP_EXPORT int32_t zov_sip_transfer_phase(void);
 
 // Audio devices and gains (dB, -30.0 to +6.0).

@@ -68,7 +68,7 @@ void BM_RegisterEngine(benchmark::State& state) {
     for (auto _ : state) {
         const auto begin = Clock::now();
         zov_sip_register("1001", "senha1001");
-        WaitUntil([] { return zov_sip_registration_state() == 2; });
+        WaitUntil([] { return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_OK; });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
     }
     zov_sip_stop();
@@ -98,14 +98,17 @@ void BM_CallSetupEngine(benchmark::State& state) {
     callee.SetAutoAnswer(true);
     zov_sip_start();
     zov_sip_register("1001", "senha1001");
-    WaitUntil([&] { return zov_sip_registration_state() == 2 && callee.Registered(); });
+    WaitUntil([&] {
+        return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_OK && callee.Registered();
+    });
     for (auto _ : state) {
         const auto begin = Clock::now();
         zov_sip_call("1002");
         WaitUntil([] { return Talking(zov_sip_call_state()); });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
         zov_sip_hangup();
-        WaitUntil([&] { return zov_sip_call_state() == -1 && callee.LiveCalls() == 0; });
+        WaitUntil(
+            [&] { return zov_sip_call_state() == ZOV_SIP_CALL_NONE && callee.LiveCalls() == 0; });
     }
     zov_sip_stop();
 }

@@ -63,7 +63,8 @@ TEST_F(CallsTest, OutgoingAnsweredCallReportsItsStatesAndOneRecord) {
     EXPECT_LE(records[0].startedAt, after);
     EXPECT_GE(records[0].duration, 1);
     EXPECT_LE(records[0].duration, after - before);
-    EXPECT_EQ(zov_sip_take_call_error(), -1) << "a normal hang-up is no failure";
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE)
+        << "a normal hang-up is no failure";
 }
 
 TEST_F(CallsTest, IncomingCallNotAnsweredIsRecordedAsMissed) {
@@ -134,7 +135,7 @@ TEST_F(CallsTest, BusyAnswerIsHandedOutOnceAndSurvivesARestart) {
     zov_sip_stop();
     ASSERT_EQ(zov_sip_start(), 0);
     EXPECT_EQ(zov_sip_take_call_error(), 486);
-    EXPECT_EQ(zov_sip_take_call_error(), -1);
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE);
 }
 
 TEST_F(CallsTest, BusyPeerFailsTheCallWith486) {
@@ -144,7 +145,7 @@ TEST_F(CallsTest, BusyPeerFailsTheCallWith486) {
     ASSERT_EQ(zov_sip_call("1002"), 0);
     ASSERT_TRUE(WaitUntil([&] { return g_engine.pending_call_error != -1; }));
     EXPECT_EQ(zov_sip_take_call_error(), 486);
-    EXPECT_EQ(zov_sip_take_call_error(), -1);
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE);
     const auto records = WaitForNoCallAndTakeRecords(1);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_FALSE(records[0].answered);
@@ -165,7 +166,8 @@ TEST_F(CallsTest, RefusedCalls) {
     ASSERT_EQ(zov_sip_start(), 0);
     EXPECT_EQ(zov_sip_call("1002"), -1) << "no account";
     ASSERT_EQ(zov_sip_register(kExt1001.user, "wrong"), 0);
-    ASSERT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 4; }));
+    ASSERT_TRUE(
+        WaitUntil([] { return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_FAILED; }));
     EXPECT_EQ(zov_sip_call("1002"), -1) << "registration failed";
     StartRegistered();
     for (const char* destination :
@@ -177,7 +179,7 @@ TEST_F(CallsTest, RefusedCalls) {
     EXPECT_EQ(zov_sip_hangup(), -1);
     EXPECT_EQ(zov_sip_answer(), -1);
     EXPECT_EQ(zov_sip_hold(true), -1);
-    EXPECT_EQ(zov_sip_call_state(), -1);
+    EXPECT_EQ(zov_sip_call_state(), ZOV_SIP_CALL_NONE);
     EXPECT_STREQ(zov_sip_call_peer(), "");
 }
 
@@ -194,7 +196,8 @@ TEST_F(CallsTest, SecondIncomingCallIsTurnedAwayBusy) {
                           LinphoneCallStateError) != second.History().end());
     EXPECT_TRUE(Talking(zov_sip_call_state()));
     EXPECT_STREQ(zov_sip_call_peer(), "1002");
-    EXPECT_EQ(zov_sip_take_call_error(), -1) << "turning a caller away is not our call's failure";
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE)
+        << "turning a caller away is not our call's failure";
 }
 
 // Someone we talk to transfers us: liblinphone follows the REFER and calls
@@ -272,7 +275,7 @@ TEST_F(CallsTest, StoppingWithACallUpEndsItCleanly) {
     ConnectTo(callee);
     zov_sip_stop();
     EXPECT_EQ(g_engine.core, nullptr);
-    EXPECT_EQ(zov_sip_call_state(), -1);
+    EXPECT_EQ(zov_sip_call_state(), ZOV_SIP_CALL_NONE);
     EXPECT_TRUE(WaitUntil([&] { return callee.LiveCalls() == 0; })) << "the peer was told";
     ASSERT_EQ(zov_sip_start(), 0);
 }

@@ -36,23 +36,23 @@ TEST_F(LifecycleTest, StartIsIdempotentAndStopToleratesRepeats) {
 TEST_F(LifecycleTest, StoppedEngineAnswersWithItsNothingValues) {
     EXPECT_EQ(zov_sip_register("1001", "senha1001"), -1);
     EXPECT_EQ(zov_sip_set_registration_enabled(true), -1);
-    EXPECT_EQ(zov_sip_registration_state(), 0);
+    EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
     EXPECT_EQ(zov_sip_call("1002"), -1);
     EXPECT_EQ(zov_sip_answer(), -1);
     EXPECT_EQ(zov_sip_hangup(), -1);
     EXPECT_EQ(zov_sip_hold(true), -1);
     EXPECT_EQ(zov_sip_hold(false), -1);
-    EXPECT_EQ(zov_sip_call_state(), -1);
+    EXPECT_EQ(zov_sip_call_state(), ZOV_SIP_CALL_NONE);
     EXPECT_STREQ(zov_sip_call_peer(), "");
     EXPECT_EQ(zov_sip_consult("1003"), -1);
     EXPECT_EQ(zov_sip_complete_transfer(), -1);
     EXPECT_EQ(zov_sip_cancel_transfer(), -1);
-    EXPECT_EQ(zov_sip_transfer_phase(), 0);
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_IDLE);
     EXPECT_STREQ(zov_sip_audio_device(true), "");
     EXPECT_STREQ(zov_sip_audio_device(false), "");
     EXPECT_EQ(zov_sip_audio_gain(true), 0.0);
     EXPECT_EQ(zov_sip_set_audio_gain(true, 0.0), -1);
-    EXPECT_EQ(zov_sip_take_call_error(), -1);
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE);
 }
 
 TEST_F(LifecycleTest, OnlyPcmuAndGsmAreEnabled) {

@@ -20,8 +20,10 @@ protected:
     void StartRegistered() {
         ASSERT_EQ(zov_sip_start(), 0);
         ASSERT_EQ(zov_sip_register(kExt1001.user, kExt1001.password), 0);
-        ASSERT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 2; }))
-            << "registration state " << zov_sip_registration_state();
+        ASSERT_TRUE(WaitUntil([] {
+            return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_OK;
+        })) << "registration state "
+            << zov_sip_registration_state();
     }
 
     SipPeer& AddPeer(const TestExtension& extension) {
@@ -46,7 +48,7 @@ protected:
         std::vector<FinishedCall> records;
         WaitUntil([&] {
             for (auto& record : take_finished_calls()) records.push_back(std::move(record));
-            return zov_sip_call_state() == -1 && records.size() >= expected;
+            return zov_sip_call_state() == ZOV_SIP_CALL_NONE && records.size() >= expected;
         });
         return records;
     }

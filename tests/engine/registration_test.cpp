@@ -17,22 +17,24 @@ int AuthInfoCount() {
 TEST_F(RegistrationTest, RightPasswordRegistersAndWrongPasswordFails) {
     StartRegistered();
     ASSERT_EQ(zov_sip_register(kExt1002.user, "not-the-password"), 0);
-    EXPECT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 4; }))
-        << "state " << zov_sip_registration_state();
+    EXPECT_TRUE(WaitUntil([] {
+        return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_FAILED;
+    })) << "state "
+        << zov_sip_registration_state();
 }
 
 TEST_F(RegistrationTest, SwitchingOffReadsZeroAtOnceAndOnRegistersAgain) {
     StartRegistered();
     ASSERT_EQ(zov_sip_set_registration_enabled(false), 0);
-    EXPECT_EQ(zov_sip_registration_state(), 0);
+    EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
     WaitUntil(
         [] { return linphone_account_get_state(g_engine.account) == LinphoneRegistrationCleared; });
     EXPECT_EQ(linphone_account_get_state(g_engine.account), LinphoneRegistrationCleared);
     EXPECT_EQ(zov_sip_set_registration_enabled(false), 0) << "already off is not a failure";
-    EXPECT_EQ(zov_sip_registration_state(), 0);
+    EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
 
     ASSERT_EQ(zov_sip_set_registration_enabled(true), 0);
-    EXPECT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 2; }));
+    EXPECT_TRUE(WaitUntil([] { return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_OK; }));
 }
 
 TEST_F(RegistrationTest, SwitchingOnWhileOnSendsAFreshRegister) {
@@ -42,9 +44,10 @@ TEST_F(RegistrationTest, SwitchingOnWhileOnSendsAFreshRegister) {
     seen.insert(zov_sip_registration_state());
     ASSERT_TRUE(WaitUntil([&] {
         seen.insert(zov_sip_registration_state());
-        return seen.size() > 1 && zov_sip_registration_state() == 2;
+        return seen.size() > 1 && zov_sip_registration_state() == ZOV_SIP_REGISTRATION_OK;
     })) << "no new REGISTER went out";
-    EXPECT_TRUE(seen.count(1) || seen.count(5)) << "a refresh passes through progress";
+    EXPECT_TRUE(seen.count(ZOV_SIP_REGISTRATION_PROGRESS) || seen.count(5))
+        << "a refresh passes through progress";
 }
 
 TEST_F(RegistrationTest, SecondRegisterReplacesTheFirstAccount) {
@@ -54,7 +57,7 @@ TEST_F(RegistrationTest, SecondRegisterReplacesTheFirstAccount) {
     EXPECT_NE(g_engine.account, first);
     EXPECT_EQ(AccountCount(), 1);
     EXPECT_EQ(AuthInfoCount(), 1);
-    ASSERT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 2; }));
+    ASSERT_TRUE(WaitUntil([] { return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_OK; }));
 
     // Calls to the new extension reach the engine.
     SipPeer& caller = AddPeer(kExt1003);
@@ -78,7 +81,7 @@ TEST_F(RegistrationTest, RefusedArgumentsKeepTheAccountRegistered) {
             << (c.extension ? c.extension : "(null)");
     }
     EXPECT_EQ(g_engine.account, account);
-    EXPECT_EQ(zov_sip_registration_state(), 2);
+    EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_OK);
 }
 
 TEST_F(RegistrationTest, ExtensionWithDialSignsIsAccepted) {
@@ -97,7 +100,7 @@ TEST_F(RegistrationTest, SwitchingWithoutAnAccountIsRefused) {
     ASSERT_EQ(zov_sip_start(), 0);
     EXPECT_EQ(zov_sip_set_registration_enabled(true), -1);
     EXPECT_EQ(zov_sip_set_registration_enabled(false), -1);
-    EXPECT_EQ(zov_sip_registration_state(), 0);
+    EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
 }
 
 TEST_F(RegistrationTest, RegistrationDoesNotOutliveTheEngine) {
@@ -106,9 +109,9 @@ TEST_F(RegistrationTest, RegistrationDoesNotOutliveTheEngine) {
     EXPECT_EQ(g_engine.account, nullptr);
     EXPECT_EQ(g_engine.auth_info, nullptr);
     ASSERT_EQ(zov_sip_start(), 0);
-    EXPECT_EQ(zov_sip_registration_state(), 0);
+    EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
     IterateFor(std::chrono::milliseconds(200));
-    EXPECT_EQ(zov_sip_registration_state(), 0);
+    EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ protected:
     void ConsultAnswered() {
         consulted_->SetAutoAnswer(true);
         ASSERT_EQ(zov_sip_consult("1003"), 0);
-        EXPECT_EQ(zov_sip_transfer_phase(), 1);
-        ASSERT_TRUE(WaitForPhase(3)) << "phase " << zov_sip_transfer_phase();
+        EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_PAUSING);
+        ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_CONSULT_READY))
+            << "phase " << zov_sip_transfer_phase();
         EXPECT_STREQ(zov_sip_call_peer(), "1003");
         EXPECT_TRUE(
             WaitUntil([&] { return consulted_->State() == LinphoneCallStateStreamsRunning; }));
@@ -57,9 +58,9 @@ TEST_F(TransferTest, CompletedTransferConnectsTheTwoPartiesAndEndsOurCalls) {
     EXPECT_EQ(transferee_->State(), LinphoneCallStatePausedByRemote);
 
     ASSERT_EQ(zov_sip_complete_transfer(), 0);
-    EXPECT_EQ(zov_sip_transfer_phase(), 4);
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_TRANSFERRING);
     EXPECT_EQ(zov_sip_cancel_transfer(), -1) << "a transfer in flight cannot be given up";
-    ASSERT_TRUE(WaitForPhase(0));
+    ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
     const auto records = WaitForNoCallAndTakeRecords(2);
     EXPECT_EQ(records.size(), 2u);
     EXPECT_TRUE(WaitUntil([&] {
@@ -67,7 +68,7 @@ TEST_F(TransferTest, CompletedTransferConnectsTheTwoPartiesAndEndsOurCalls) {
                Talking(consulted_->State()) && consulted_->RemoteUser() == "1002";
     })) << "transferee "
         << transferee_->State() << " " << transferee_->RemoteUser();
-    EXPECT_EQ(zov_sip_take_call_error(), -1);
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE);
     EXPECT_EQ(CoreCallLimit(), 2) << "back to one call of ours, plus room for a REFER";
 }
 
@@ -76,7 +77,7 @@ TEST_F(TransferTest, BusyConsultedPartyResumesTheHeldCall) {
     ASSERT_EQ(zov_sip_consult("1003"), 0);
     ASSERT_TRUE(WaitUntil([] { return g_engine.pending_call_error != -1; }));
     EXPECT_EQ(zov_sip_take_call_error(), 486);
-    ASSERT_TRUE(WaitForPhase(0));
+    ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
     EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}));
     EXPECT_STREQ(zov_sip_call_peer(), "1002");
     EXPECT_TRUE(WaitUntil([&] { return transferee_->State() == LinphoneCallStateStreamsRunning; }));
@@ -85,17 +86,17 @@ TEST_F(TransferTest, BusyConsultedPartyResumesTheHeldCall) {
 TEST_F(TransferTest, CancelBeforeTheConsultationIsPlacedResumesTheCall) {
     ASSERT_EQ(zov_sip_consult("1003"), 0);
     ASSERT_EQ(zov_sip_cancel_transfer(), 0);
-    EXPECT_EQ(zov_sip_transfer_phase(), 5);
-    ASSERT_TRUE(WaitForPhase(0));
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_FINISHING);
+    ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
     EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}));
     EXPECT_EQ(consulted_->IncomingCalls(), 0);
-    EXPECT_EQ(zov_sip_take_call_error(), -1);
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE);
 }
 
 TEST_F(TransferTest, CancelOnceConsultedEndsTheConsultationAndResumes) {
     ConsultAnswered();
     ASSERT_EQ(zov_sip_cancel_transfer(), 0);
-    ASSERT_TRUE(WaitForPhase(0));
+    ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
     EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}));
     EXPECT_STREQ(zov_sip_call_peer(), "1002");
     EXPECT_TRUE(WaitUntil([&] { return consulted_->LiveCalls() == 0; }));
@@ -114,7 +115,7 @@ TEST_F(TransferTest, CallTheUserHeldStaysHeldWhenTheTransferIsGivenUp) {
     ASSERT_TRUE(WaitForCallState({LinphoneCallStatePaused}));
     ConsultAnswered();
     ASSERT_EQ(zov_sip_cancel_transfer(), 0);
-    ASSERT_TRUE(WaitForPhase(0));
+    ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
     IterateFor(std::chrono::milliseconds(200));
     EXPECT_EQ(zov_sip_call_state(), LinphoneCallStatePaused);
 }
@@ -123,18 +124,18 @@ TEST_F(TransferTest, CompleteIsRefusedWhileTheConsultedPartyRings) {
     ASSERT_EQ(zov_sip_consult("1003"), 0);
     ASSERT_TRUE(
         WaitUntil([&] { return consulted_->State() == LinphoneCallStateIncomingReceived; }));
-    EXPECT_EQ(zov_sip_transfer_phase(), 2);
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_CONSULTING);
     EXPECT_EQ(zov_sip_complete_transfer(), -1);
-    EXPECT_EQ(zov_sip_transfer_phase(), 2);
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_CONSULTING);
     ASSERT_EQ(zov_sip_cancel_transfer(), 0);
-    ASSERT_TRUE(WaitForPhase(0));
+    ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
     EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}));
 }
 
 TEST_F(TransferTest, HeldPartyHangingUpEndsTheConsultation) {
     ConsultAnswered();
     ASSERT_EQ(transferee_->Hangup(), 0);
-    ASSERT_TRUE(WaitForPhase(0));
+    ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
     EXPECT_TRUE(WaitUntil([&] { return consulted_->LiveCalls() == 0; }));
     EXPECT_TRUE(WaitForCallState({-1}));
     EXPECT_EQ(CoreCallLimit(), 2);
@@ -157,9 +158,9 @@ TEST_F(TransferTest, ThirdCallIsDeclinedBusyAndRecorded) {
     EXPECT_EQ(records[0].peer, "1004");
     EXPECT_TRUE(records[0].incoming);
     EXPECT_FALSE(records[0].answered);
-    EXPECT_EQ(zov_sip_transfer_phase(), 3) << "the transfer goes on";
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_CONSULT_READY) << "the transfer goes on";
     ASSERT_EQ(zov_sip_cancel_transfer(), 0);
-    ASSERT_TRUE(WaitForPhase(0));
+    ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
 }
 
 TEST_F(TransferTest, HeldCallNotPausedWithinTenSecondsGivesUp) {
@@ -167,9 +168,9 @@ TEST_F(TransferTest, HeldCallNotPausedWithinTenSecondsGivesUp) {
     ASSERT_EQ(zov_sip_consult("1003"), 0);
     g_clock_offset += 10'000'000'000;
     zov_sip_iterate();
-    EXPECT_EQ(zov_sip_take_call_error(), 0);
-    EXPECT_EQ(zov_sip_transfer_phase(), 5);
-    ASSERT_TRUE(WaitForPhase(0));
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE);
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_FINISHING);
+    ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
     EXPECT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning}))
         << "the engine held it, so it resumes";
     EXPECT_EQ(consulted_->IncomingCalls(), 0);
@@ -181,11 +182,11 @@ TEST_F(TransferTest, NoOutcomeWithinFortyFiveSecondsFallsBackToConsultReady) {
     ASSERT_EQ(zov_sip_complete_transfer(), 0);
     g_clock_offset += 44'000'000'000;
     zov_sip_iterate();
-    EXPECT_EQ(zov_sip_transfer_phase(), 4) << "not yet";
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_TRANSFERRING) << "not yet";
     g_clock_offset += 1'000'000'000;
     zov_sip_iterate();  // peers not iterated: the transferee has not answered yet
-    EXPECT_EQ(zov_sip_take_call_error(), 0);
-    EXPECT_EQ(zov_sip_transfer_phase(), 3);
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE);
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_CONSULT_READY);
     // The transferee has not seen the REFER yet. Letting it act now would make
     // the engine resume a call the transferee is already ending, which crashes
     // the transferee's liblinphone 5.1 (a re-INVITE on a terminated session);
@@ -200,7 +201,7 @@ TEST_F(TransferTest, StoppingDuringATransferReleasesEverything) {
     zov_sip_stop();
     EXPECT_EQ(g_engine.transfer_origin, nullptr);
     EXPECT_EQ(g_engine.consult_call, nullptr);
-    EXPECT_EQ(zov_sip_transfer_phase(), 0);
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_IDLE);
     EXPECT_TRUE(
         WaitUntil([&] { return transferee_->LiveCalls() == 0 && consulted_->LiveCalls() == 0; }));
 }
@@ -209,7 +210,7 @@ TEST_F(TransferTest, ConsultRefusals) {
     EXPECT_EQ(zov_sip_consult(""), -1);
     EXPECT_EQ(zov_sip_consult("10 03"), -1);
     EXPECT_EQ(zov_sip_consult(nullptr), -1);
-    EXPECT_EQ(zov_sip_transfer_phase(), 0);
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_IDLE);
     EXPECT_EQ(zov_sip_complete_transfer(), -1);
     EXPECT_EQ(zov_sip_cancel_transfer(), -1);
     EXPECT_TRUE(Talking(zov_sip_call_state())) << "refusals leave the call alone";

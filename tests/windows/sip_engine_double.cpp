@@ -31,7 +31,7 @@ int32_t zov_sip_hangup(void) { return -1; }
 int32_t zov_sip_hold(bool) { return -1; }
 int32_t zov_sip_call_state(void) { return Engine().callState; }
 const char* zov_sip_call_peer(void) { return Engine().peer.c_str(); }
-int32_t zov_sip_take_call_error(void) { return 0; }
+int32_t zov_sip_take_call_error(void) { return ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE; }
 int32_t zov_sip_send_dtmf(char) { return -1; }
 int32_t zov_sip_set_microphone_muted(bool) { return -1; }
 bool zov_sip_microphone_muted(void) { return false; }

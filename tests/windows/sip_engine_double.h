@@ -8,13 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "sip_engine_codes.h"
+
 namespace wintest {
 
 struct SipEngineDouble {
     int32_t startResult = 0;
-    int32_t registrationState = 0;
-    int32_t callState = 0;
-    int32_t transferPhase = 0;
+    int32_t registrationState = ZOV_SIP_REGISTRATION_NONE;
+    int32_t callState = ZOV_SIP_CALL_IDLE;
+    int32_t transferPhase = ZOV_SIP_TRANSFER_IDLE;
     std::string peer;
     std::string device = "";
     double gains[2] = {0.0, 0.0};  // speaker, microphone

@@ -1,0 +1,253 @@
+// The channel "zov.softphone/sip" between the host and the UI module: every
+// name, key, state name, error code and error text that travels on it, and
+// the engine's codes the host turns into state names. Both sides include this
+// header; neither types any of these texts itself.
+//
+// Values travel in the UI engine's standard codec: null, bool, 32- and 64-bit
+// integers, double, UTF-8 text, lists and maps with text keys.
+//
+// Methods, called by the UI; {a, b} is a map with those keys. Each call is
+// answered once: with success (the value after ->, else null), with an error
+// (the code at the right of its entry, with a Portuguese message from below),
+// or as not implemented when the host does not know the method.
+//   initialize                      starts the engine and applies the stored
+//                                   levels and devices.                  sip
+//   register {server, username, password, transport}
+//                                   the extension to register on the
+//                                   provider; the host takes username and
+//                                   password, the domain is its own.     sip
+//   connectExtension, disconnectExtension
+//                                   switch registration on and off.      sip
+//   call {destination}              dials an extension or number.        sip
+//   answer {callId}, hangup {callId}
+//                                   the current call (callId is always "":
+//                                   there is one call).                  sip
+//   hold, resume                    the current call.                    sip
+//   consult {destination}, completeTransfer, cancelTransfer
+//                                   the attended transfer.               sip
+//   sendDtmf {digit}                one of 0-9 * # A-D, in the call.     sip
+//   mute, unmute                    the current call's microphone.       sip
+//   microphoneMuted                 -> bool.
+//   audioSettings                   -> {microphone, speaker: the devices'
+//                                   names; microphoneGain, speakerGain:
+//                                   double dB; version: text}.
+//   microphoneGain, speakerGain     a bare double, dB from -30 to +6.
+//                                   sip when refused, audio when applied
+//                                   but not stored.
+//   audioDevices                    -> {microphones, speakers: lists of
+//                                   {id, name}; microphoneDevice,
+//                                   speakerDevice: the chosen id, "" for the
+//                                   system's default}.
+//   microphoneDevice, speakerDevice a bare text id, "" for the default. sip
+//                                   when refused, audio when applied but not
+//                                   stored.
+//   openSupport                     opens the support chat.          support
+//   readCredentials                 -> null when no login is saved, or
+//                                   {username, password}.        credentials
+//   saveCredentials {username, password}, deleteCredentials
+//                                   the saved login.             credentials
+//   startsWithSystem                -> bool: whether the program starts
+//                                   hidden at sign-in.
+//   setStartsWithSystem {enabled}   a bool.                          startup
+//
+// Events, sent by the host when something changed and answered by the UI
+// with null, or with the error "event" when the event breaks this contract
+// (the UI then changes nothing; the host ignores answers):
+//   registration {state}            a registration state name.
+//   callState {state, peer}         a call state name and the other party's
+//                                   user part ("" without a call).
+//   callFailure                     a bare integer: the failed call's SIP
+//                                   response code, 0 when it had none.
+//   callRecord {peer, incoming, answered, startedAt, duration}
+//                                   a finished call: text, bool, bool,
+//                                   64-bit seconds since the epoch, 32-bit
+//                                   seconds.
+//   dialRequest {number}            a clicked telephone link's number, as
+//                                   written.
+#pragma once
+
+#include <cstdint>
+
+#include "sip_engine_codes.h"
+
+namespace zov::sip_channel {
+
+inline constexpr char kChannelName[] = "zov.softphone/sip";
+
+namespace method {
+inline constexpr char kInitialize[] = "initialize";
+inline constexpr char kRegister[] = "register";
+inline constexpr char kConnectExtension[] = "connectExtension";
+inline constexpr char kDisconnectExtension[] = "disconnectExtension";
+inline constexpr char kCall[] = "call";
+inline constexpr char kAnswer[] = "answer";
+inline constexpr char kHangup[] = "hangup";
+inline constexpr char kHold[] = "hold";
+inline constexpr char kResume[] = "resume";
+inline constexpr char kConsult[] = "consult";
+inline constexpr char kCompleteTransfer[] = "completeTransfer";
+inline constexpr char kCancelTransfer[] = "cancelTransfer";
+inline constexpr char kSendDtmf[] = "sendDtmf";
+inline constexpr char kMute[] = "mute";
+inline constexpr char kUnmute[] = "unmute";
+inline constexpr char kMicrophoneMuted[] = "microphoneMuted";
+inline constexpr char kAudioSettings[] = "audioSettings";
+inline constexpr char kMicrophoneGain[] = "microphoneGain";
+inline constexpr char kSpeakerGain[] = "speakerGain";
+inline constexpr char kAudioDevices[] = "audioDevices";
+inline constexpr char kMicrophoneDevice[] = "microphoneDevice";
+inline constexpr char kSpeakerDevice[] = "speakerDevice";
+inline constexpr char kOpenSupport[] = "openSupport";
+inline constexpr char kReadCredentials[] = "readCredentials";
+inline constexpr char kSaveCredentials[] = "saveCredentials";
+inline constexpr char kDeleteCredentials[] = "deleteCredentials";
+inline constexpr char kStartsWithSystem[] = "startsWithSystem";
+inline constexpr char kSetStartsWithSystem[] = "setStartsWithSystem";
+}  // namespace method
+
+namespace event {
+inline constexpr char kRegistration[] = "registration";
+inline constexpr char kCallState[] = "callState";
+inline constexpr char kCallFailure[] = "callFailure";
+inline constexpr char kCallRecord[] = "callRecord";
+inline constexpr char kDialRequest[] = "dialRequest";
+}  // namespace event
+
+// The keys of the maps above, arguments and answers alike.
+namespace key {
+// register, and the saved login.
+inline constexpr char kServer[] = "server";
+inline constexpr char kUsername[] = "username";
+inline constexpr char kPassword[] = "password";
+inline constexpr char kTransport[] = "transport";
+// The call methods.
+inline constexpr char kDestination[] = "destination";
+inline constexpr char kCallId[] = "callId";
+inline constexpr char kDigit[] = "digit";
+// setStartsWithSystem.
+inline constexpr char kEnabled[] = "enabled";
+// audioSettings.
+inline constexpr char kMicrophone[] = "microphone";
+inline constexpr char kSpeaker[] = "speaker";
+inline constexpr char kMicrophoneGain[] = "microphoneGain";
+inline constexpr char kSpeakerGain[] = "speakerGain";
+inline constexpr char kVersion[] = "version";
+// audioDevices, and each device in its lists.
+inline constexpr char kMicrophones[] = "microphones";
+inline constexpr char kSpeakers[] = "speakers";
+inline constexpr char kMicrophoneDevice[] = "microphoneDevice";
+inline constexpr char kSpeakerDevice[] = "speakerDevice";
+inline constexpr char kDeviceId[] = "id";
+inline constexpr char kDeviceName[] = "name";
+// registration, callState and dialRequest.
+inline constexpr char kState[] = "state";
+inline constexpr char kPeer[] = "peer";
+inline constexpr char kNumber[] = "number";
+// callRecord (peer as above).
+inline constexpr char kIncoming[] = "incoming";
+inline constexpr char kAnswered[] = "answered";
+inline constexpr char kStartedAt[] = "startedAt";
+inline constexpr char kDuration[] = "duration";
+}  // namespace key
+
+// The states of "registration". Failed is a refusal or no answer from the
+// provider; offline is everything else that is not registered.
+namespace registration_name {
+inline constexpr char kOffline[] = "offline";
+inline constexpr char kConnecting[] = "connecting";
+inline constexpr char kOnline[] = "online";
+inline constexpr char kFailed[] = "failed";
+}  // namespace registration_name
+
+// The states of "callState". Holding: a hold or resume we asked for is under
+// way (also while a transfer winds down); held: we hold the call; remoteHold:
+// the other side holds it; the last three: the attended transfer's phases,
+// whatever the held call does meanwhile.
+namespace call_state_name {
+inline constexpr char kIdle[] = "idle";
+inline constexpr char kIncoming[] = "incoming";
+inline constexpr char kProgress[] = "progress";
+inline constexpr char kConnected[] = "connected";
+inline constexpr char kHolding[] = "holding";
+inline constexpr char kHeld[] = "held";
+inline constexpr char kRemoteHold[] = "remoteHold";
+inline constexpr char kFailed[] = "failed";
+inline constexpr char kConsulting[] = "consulting";
+inline constexpr char kConsultReady[] = "consultReady";
+inline constexpr char kTransferring[] = "transferring";
+}  // namespace call_state_name
+
+// Error codes and the messages the UI may show as they are.
+namespace error {
+// Any engine operation the engine refused or that failed.
+inline constexpr char kSipCode[] = "sip";
+inline constexpr char kSipMessage[] = "A operação SIP falhou.";
+// A level or device applied but not stored.
+inline constexpr char kAudioCode[] = "audio";
+inline constexpr char kAudioMessage[] = "O nível foi aplicado, mas não pôde ser salvo.";
+inline constexpr char kAudioDeviceMessage[] = "O dispositivo foi aplicado, mas não pôde ser salvo.";
+inline constexpr char kSupportCode[] = "support";
+inline constexpr char kSupportMessage[] = "Não foi possível abrir o WhatsApp.";
+inline constexpr char kStartupCode[] = "startup";
+inline constexpr char kStartupMessage[] = "Não foi possível alterar o início com o sistema.";
+// The saved login, in the Windows Credential Manager or its stand-in.
+inline constexpr char kCredentialsCode[] = "credentials";
+inline constexpr char kCredentialReadFailed[] = "Não foi possível ler a credencial do Windows.";
+inline constexpr char kCredentialSizeRefused[] = "Credencial fora do tamanho aceito pelo Windows.";
+inline constexpr char kCredentialSaveFailed[] = "Não foi possível salvar a credencial no Windows.";
+inline constexpr char kCredentialDeleteFailed[] =
+    "Não foi possível apagar a credencial do Windows.";
+// The UI's answer to an event that breaks this contract.
+inline constexpr char kEventCode[] = "event";
+}  // namespace error
+
+}  // namespace zov::sip_channel
+
+// The engine's codes, which the host reads on every tick and turns into the
+// state names above; the values are the engine's (sip_engine_codes.h).
+namespace zov::sip_engine {
+
+enum class RegistrationState : int32_t {
+    None = ZOV_SIP_REGISTRATION_NONE,
+    Progress = ZOV_SIP_REGISTRATION_PROGRESS,
+    Ok = ZOV_SIP_REGISTRATION_OK,
+    Cleared = ZOV_SIP_REGISTRATION_CLEARED,
+    Failed = ZOV_SIP_REGISTRATION_FAILED,
+};
+
+enum class CallState : int32_t {
+    None = ZOV_SIP_CALL_NONE,
+    Idle = ZOV_SIP_CALL_IDLE,
+    IncomingReceived = ZOV_SIP_CALL_INCOMING_RECEIVED,
+    PushIncomingReceived = ZOV_SIP_CALL_PUSH_INCOMING_RECEIVED,
+    OutgoingInit = ZOV_SIP_CALL_OUTGOING_INIT,
+    OutgoingProgress = ZOV_SIP_CALL_OUTGOING_PROGRESS,
+    OutgoingRinging = ZOV_SIP_CALL_OUTGOING_RINGING,
+    OutgoingEarlyMedia = ZOV_SIP_CALL_OUTGOING_EARLY_MEDIA,
+    Connected = ZOV_SIP_CALL_CONNECTED,
+    StreamsRunning = ZOV_SIP_CALL_STREAMS_RUNNING,
+    Pausing = ZOV_SIP_CALL_PAUSING,
+    Paused = ZOV_SIP_CALL_PAUSED,
+    Resuming = ZOV_SIP_CALL_RESUMING,
+    Referred = ZOV_SIP_CALL_REFERRED,
+    Error = ZOV_SIP_CALL_ERROR,
+    End = ZOV_SIP_CALL_END,
+    PausedByRemote = ZOV_SIP_CALL_PAUSED_BY_REMOTE,
+    UpdatedByRemote = ZOV_SIP_CALL_UPDATED_BY_REMOTE,
+    IncomingEarlyMedia = ZOV_SIP_CALL_INCOMING_EARLY_MEDIA,
+    Updating = ZOV_SIP_CALL_UPDATING,
+    Released = ZOV_SIP_CALL_RELEASED,
+    EarlyUpdatedByRemote = ZOV_SIP_CALL_EARLY_UPDATED_BY_REMOTE,
+    EarlyUpdating = ZOV_SIP_CALL_EARLY_UPDATING,
+};
+
+enum class TransferPhase : int32_t {
+    Idle = ZOV_SIP_TRANSFER_IDLE,
+    Pausing = ZOV_SIP_TRANSFER_PAUSING,
+    Consulting = ZOV_SIP_TRANSFER_CONSULTING,
+    ConsultReady = ZOV_SIP_TRANSFER_CONSULT_READY,
+    Transferring = ZOV_SIP_TRANSFER_TRANSFERRING,
+    Finishing = ZOV_SIP_TRANSFER_FINISHING,
+};
+
+}  // namespace zov::sip_engine
