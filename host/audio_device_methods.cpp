@@ -19,8 +19,8 @@ EncodableList DeviceList(bool input) {
     const int32_t count = zov_sip_list_audio_devices(input);
     for (int32_t index = 0; index < count; ++index) {
         devices.emplace_back(EncodableMap{
-            {"id", zov_sip_listed_audio_device_id(input, index)},
-            {"name", zov_sip_listed_audio_device_name(input, index)},
+            {key::kDeviceId, zov_sip_listed_audio_device_id(input, index)},
+            {key::kDeviceName, zov_sip_listed_audio_device_name(input, index)},
         });
     }
     return devices;
@@ -28,10 +28,10 @@ EncodableList DeviceList(bool input) {
 
 EncodableValue AudioDevices() {
     return EncodableMap{
-        {"microphones", DeviceList(true)},
-        {"speakers", DeviceList(false)},
-        {"microphoneDevice", zov_sip_audio_device_choice(true)},
-        {"speakerDevice", zov_sip_audio_device_choice(false)},
+        {key::kMicrophones, DeviceList(true)},
+        {key::kSpeakers, DeviceList(false)},
+        {key::kMicrophoneDevice, zov_sip_audio_device_choice(true)},
+        {key::kSpeakerDevice, zov_sip_audio_device_choice(false)},
     };
 }
 

@@ -4,59 +4,62 @@
 
 namespace host {
 
+namespace registration_name = zov::sip_channel::registration_name;
+namespace call_state_name = zov::sip_channel::call_state_name;
+
 std::string VersionText() {
     return std::string(zov::kAppVersion) + " (build " + std::to_string(zov::kBuildNumber) + ")";
 }
 
-const char* RegistrationStateName(int32_t code) {
+const char* RegistrationStateName(RegistrationState code) {
     switch (code) {
-        case 1:
-            return "connecting";
-        case 2:
-            return "online";
-        case 4:
-            return "failed";
+        case RegistrationState::Progress:
+            return registration_name::kConnecting;
+        case RegistrationState::Ok:
+            return registration_name::kOnline;
+        case RegistrationState::Failed:
+            return registration_name::kFailed;
         default:
-            return "offline";
+            return registration_name::kOffline;
     }
 }
 
-const char* CallStateName(int32_t call_state, int32_t transfer_phase) {
+const char* CallStateName(CallState call_state, TransferPhase transfer_phase) {
     switch (transfer_phase) {
-        case 1:
-        case 2:
-            return "consulting";
-        case 3:
-            return "consultReady";
-        case 4:
-            return "transferring";
-        case 5:
-            return "holding";
+        case TransferPhase::Pausing:
+        case TransferPhase::Consulting:
+            return call_state_name::kConsulting;
+        case TransferPhase::ConsultReady:
+            return call_state_name::kConsultReady;
+        case TransferPhase::Transferring:
+            return call_state_name::kTransferring;
+        case TransferPhase::Finishing:
+            return call_state_name::kHolding;
         default:
             break;
     }
     switch (call_state) {
-        case -1:
-            return "idle";
-        case 1:
-            return "incoming";
-        case 7:
-        case 8:
-            return "connected";
-        case 9:
-        case 11:
-            return "holding";
-        case 10:
-            return "held";
-        case 13:
-            return "failed";
-        case 14:
-        case 19:
-            return "idle";
-        case 15:
-            return "remoteHold";
+        case CallState::None:
+            return call_state_name::kIdle;
+        case CallState::IncomingReceived:
+            return call_state_name::kIncoming;
+        case CallState::Connected:
+        case CallState::StreamsRunning:
+            return call_state_name::kConnected;
+        case CallState::Pausing:
+        case CallState::Resuming:
+            return call_state_name::kHolding;
+        case CallState::Paused:
+            return call_state_name::kHeld;
+        case CallState::Error:
+            return call_state_name::kFailed;
+        case CallState::End:
+        case CallState::Released:
+            return call_state_name::kIdle;
+        case CallState::PausedByRemote:
+            return call_state_name::kRemoteHold;
         default:
-            return "progress";
+            return call_state_name::kProgress;
     }
 }
 

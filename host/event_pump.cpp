@@ -11,33 +11,34 @@ using uiengine::EncodableMap;
 void PumpEvents(PumpState& state, const EventSink& send, const IncomingCallAlert& alert) {
     zov_sip_iterate();
 
-    const int32_t registration = zov_sip_registration_state();
+    const auto registration = static_cast<RegistrationState>(zov_sip_registration_state());
     if (registration != state.lastRegistrationState) {
         state.lastRegistrationState = registration;
-        send(event::kRegistration, EncodableMap{{"state", RegistrationStateName(registration)}});
+        send(event::kRegistration,
+             EncodableMap{{key::kState, RegistrationStateName(registration)}});
     }
 
-    const int32_t call = zov_sip_call_state();
-    const int32_t phase = zov_sip_transfer_phase();
+    const auto call = static_cast<CallState>(zov_sip_call_state());
+    const auto phase = static_cast<TransferPhase>(zov_sip_transfer_phase());
     if (call != state.lastCallState || phase != state.lastTransferPhase) {
         state.lastCallState = call;
         state.lastTransferPhase = phase;
         std::string peer = zov_sip_call_peer();
-        if (call == 1) alert(peer);
-        send(event::kCallState,
-             EncodableMap{{"state", CallStateName(call, phase)}, {"peer", std::move(peer)}});
+        if (call == CallState::IncomingReceived) alert(peer);
+        send(event::kCallState, EncodableMap{{key::kState, CallStateName(call, phase)},
+                                             {key::kPeer, std::move(peer)}});
     }
 
     const int32_t failure = zov_sip_take_call_error();
-    if (failure >= 0) send(event::kCallFailure, failure);
+    if (failure >= ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE) send(event::kCallFailure, failure);
 
     for (FinishedCall& record : take_finished_calls()) {
         send(event::kCallRecord, EncodableMap{
-                                     {"peer", std::move(record.peer)},
-                                     {"incoming", record.incoming},
-                                     {"answered", record.answered},
-                                     {"startedAt", record.startedAt},
-                                     {"duration", record.duration},
+                                     {key::kPeer, std::move(record.peer)},
+                                     {key::kIncoming, record.incoming},
+                                     {key::kAnswered, record.answered},
+                                     {key::kStartedAt, record.startedAt},
+                                     {key::kDuration, record.duration},
                                  });
     }
 }

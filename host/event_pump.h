@@ -2,27 +2,31 @@
 // what changed to the UI as events on the channel.
 //
 // The pump compares the engine's codes, not the wire names: a change from
-// code 7 to 8 (both "connected") or of the transfer phase alone is still a
-// change the UI is told about, and nothing at all is built or sent on a tick
-// where no code moved, which keeps the idle tick to one liblinphone iteration
-// and four reads. The remembered values start at (-1, -1, 0): the engine never
-// reports registration -1, so the first tick always says where registration
-// stands, while "no call, no transfer" equals the initial pair and sends
-// nothing until a call exists.
+// Connected to StreamsRunning (both "connected") or of the transfer phase
+// alone is still a change the UI is told about, and nothing at all is built or
+// sent on a tick where no code moved, which keeps the idle tick to one
+// liblinphone iteration and four reads. The remembered registration starts
+// unreported, a value the engine never reports, so the first tick always says
+// where registration stands, while the remembered call starts as "no call, no
+// transfer", which sends nothing until a call exists.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "channel_contract.h"
 #include "encodable_value.h"
 
 namespace host {
 
+// Not an engine code: the registration the pump remembers before its first
+// report, and what forces the next report when set again.
+inline constexpr RegistrationState kRegistrationUnreported = static_cast<RegistrationState>(-1);
+
 struct PumpState {
-    int32_t lastRegistrationState = -1;
-    int32_t lastCallState = -1;
-    int32_t lastTransferPhase = 0;
+    RegistrationState lastRegistrationState = kRegistrationUnreported;
+    CallState lastCallState = CallState::None;
+    TransferPhase lastTransferPhase = TransferPhase::Idle;
 };
 
 using EventSink = std::function<void(const char* event, uiengine::EncodableValue argument)>;

@@ -20,7 +20,7 @@ int32_t SendDtmf(const std::string& digit) {
 
 bool HandleInCallMethod(const uiengine::MethodCall& call, uiengine::MethodResult& result) {
     if (call.method == method::kSendDtmf) {
-        AnswerEngineResult(result, SendDtmf(StringArgument(call.arguments, "digit")));
+        AnswerEngineResult(result, SendDtmf(StringArgument(call.arguments, key::kDigit)));
     } else if (call.method == method::kMute || call.method == method::kUnmute) {
         AnswerEngineResult(result, zov_sip_set_microphone_muted(call.method == method::kMute));
     } else if (call.method == method::kMicrophoneMuted) {

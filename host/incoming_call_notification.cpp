@@ -69,8 +69,8 @@ void IncomingCallNotification::Alert(const std::string& peer) {
             });
 }
 
-void IncomingCallNotification::Follow(int32_t callState) {
-    if (callState != 1) Close();
+void IncomingCallNotification::Follow(CallState callState) {
+    if (callState != CallState::IncomingReceived) Close();
 }
 
 void IncomingCallNotification::Close() {

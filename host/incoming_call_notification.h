@@ -12,9 +12,10 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
-#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "channel_contract.h"
 
 namespace host {
 
@@ -34,8 +35,8 @@ public:
     // The call from `peer` rings: show the notification.
     void Alert(const std::string& peer);
     // The engine's call-state code after a tick: anything but a ringing
-    // incoming call (1) closes the notification.
-    void Follow(int32_t callState);
+    // incoming call closes the notification.
+    void Follow(CallState callState);
     bool Showing() const { return shown_ || pending_; }
 
 private slots:

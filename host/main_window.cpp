@@ -74,7 +74,7 @@ bool MainWindow::AfterCreate() {
         return false;
     }
     channel_ = std::make_unique<uiengine::MethodChannel>(&viewController_->messenger().HostSide(),
-                                                         kChannelName);
+                                                         zov::sip_channel::kChannelName);
     channel_->SetMethodCallHandler(
         [this](const uiengine::MethodCall& call, std::unique_ptr<uiengine::MethodResult> result) {
             const bool initialize = call.method == method::kInitialize;
@@ -191,7 +191,7 @@ void MainWindow::RequestDial(std::string number) {
 void MainWindow::SendDialRequest() {
     if (!uiListens_ || !channel_ || pendingDial_.empty()) return;
     channel_->InvokeMethod(event::kDialRequest,
-                           uiengine::EncodableMap{{"number", std::exchange(pendingDial_, {})}});
+                           uiengine::EncodableMap{{key::kNumber, std::exchange(pendingDial_, {})}});
 }
 
 void MainWindow::IncomingCallAlert(const std::string& peer) {

@@ -6,6 +6,7 @@
 #include "build_settings.h"
 #include "channel_contract.h"
 #include "credential_replies.h"
+#include "event_pump.h"
 #include "in_call_methods.h"
 #include "secure_wipe.h"
 #include "startup_methods.h"
@@ -31,13 +32,13 @@ void Answer(MethodResult& result, const zov::platform::CredentialReply& reply) {
             // wipes the reply once it is sent.
             EncodableMap map;
             map.reserve(2);
-            map.Set("username", reply.credential.username);
-            map.Set("password", reply.credential.password);
+            map.Set(key::kUsername, reply.credential.username);
+            map.Set(key::kPassword, reply.credential.password);
             result.Success(EncodableValue(std::move(map)));
             break;
         }
         case zov::platform::CredentialReply::Kind::Error:
-            result.Error(zov::platform::kCredentialErrorCode, reply.message);
+            result.Error(error::kCredentialsCode, reply.message);
             break;
     }
 }
@@ -68,11 +69,11 @@ void SetGain(const SipHandlerContext& context, bool microphone, const EncodableV
 
 EncodableValue AudioSettings(const SipHandlerContext& context) {
     return EncodableMap{
-        {"microphone", AudioDeviceLabel(true, context.defaultEndpoint)},
-        {"speaker", AudioDeviceLabel(false, context.defaultEndpoint)},
-        {"microphoneGain", zov_sip_audio_gain(true)},
-        {"speakerGain", zov_sip_audio_gain(false)},
-        {"version", VersionText()},
+        {key::kMicrophone, AudioDeviceLabel(true, context.defaultEndpoint)},
+        {key::kSpeaker, AudioDeviceLabel(false, context.defaultEndpoint)},
+        {key::kMicrophoneGain, zov_sip_audio_gain(true)},
+        {key::kSpeakerGain, zov_sip_audio_gain(false)},
+        {key::kVersion, VersionText()},
     };
 }
 
@@ -107,8 +108,8 @@ bool HandleCredentialMethod(const MethodCall& call, MethodResult& result,
     }
     if (call.method == method::kSaveCredentials) {
         Answer(result, zov::platform::SaveCredentialsReply(
-                           StringArgument(call.arguments, "username"),
-                           StringArgument(call.arguments, "password"), vault));
+                           StringArgument(call.arguments, key::kUsername),
+                           StringArgument(call.arguments, key::kPassword), vault));
         return true;
     }
     if (call.method == method::kDeleteCredentials) {
@@ -134,20 +135,20 @@ void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
         }
         AnswerEngineResult(*result, status);
     } else if (name == method::kRegister) {
-        std::string password = StringArgument(call.arguments, "password");
-        const std::string username = StringArgument(call.arguments, "username");
+        std::string password = StringArgument(call.arguments, key::kPassword);
+        const std::string username = StringArgument(call.arguments, key::kUsername);
         const int32_t status = zov_sip_register(username.c_str(), password.c_str());
         zov::platform::WipeString(password);
-        *context.lastRegistrationState = -1;
+        *context.lastRegistrationState = kRegistrationUnreported;
         if (status == 0 && context.registeredExtension) *context.registeredExtension = username;
         AnswerEngineResult(*result, status);
     } else if (name == method::kConnectExtension || name == method::kDisconnectExtension) {
         const int32_t status = zov_sip_set_registration_enabled(name == method::kConnectExtension);
-        if (status == 0) *context.lastRegistrationState = -1;
+        if (status == 0) *context.lastRegistrationState = kRegistrationUnreported;
         AnswerEngineResult(*result, status);
     } else if (name == method::kCall) {
         AnswerEngineResult(*result,
-                           zov_sip_call(StringArgument(call.arguments, "destination").c_str()));
+                           zov_sip_call(StringArgument(call.arguments, key::kDestination).c_str()));
     } else if (name == method::kAnswer) {
         AnswerEngineResult(*result, zov_sip_answer());
     } else if (name == method::kHangup) {
@@ -155,8 +156,8 @@ void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
     } else if (name == method::kHold || name == method::kResume) {
         AnswerEngineResult(*result, zov_sip_hold(name == method::kHold));
     } else if (name == method::kConsult) {
-        AnswerEngineResult(*result,
-                           zov_sip_consult(StringArgument(call.arguments, "destination").c_str()));
+        AnswerEngineResult(
+            *result, zov_sip_consult(StringArgument(call.arguments, key::kDestination).c_str()));
     } else if (name == method::kCompleteTransfer) {
         AnswerEngineResult(*result, zov_sip_complete_transfer());
     } else if (name == method::kCancelTransfer) {

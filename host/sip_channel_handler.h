@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "channel_contract.h"
 #include "credential_vault.h"
 #include "default_audio_endpoint.h"
 #include "encodable_value.h"
@@ -20,9 +21,10 @@
 namespace host {
 
 // What the handler uses of the window and the platform. The window owns the
-// registration code the pump last reported; -1 forces the next report.
+// registration code the pump last reported; kRegistrationUnreported forces
+// the next report.
 struct SipHandlerContext {
-    int32_t* lastRegistrationState = nullptr;
+    RegistrationState* lastRegistrationState = nullptr;
     zov::platform::SettingsStore* audioLevels = nullptr;
     zov::platform::CredentialVault* credentials = nullptr;
     std::function<bool(const std::string& url)> openUrl;

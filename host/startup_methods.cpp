@@ -12,7 +12,7 @@ bool HandleStartupMethod(const uiengine::MethodCall& call, uiengine::MethodResul
     }
     if (call.method != method::kSetStartsWithSystem) return false;
     const auto* arguments = call.arguments.GetIf<uiengine::EncodableMap>();
-    const uiengine::EncodableValue* given = arguments ? arguments->Find("enabled") : nullptr;
+    const uiengine::EncodableValue* given = arguments ? arguments->Find(key::kEnabled) : nullptr;
     const bool* enabled = given ? given->GetIf<bool>() : nullptr;
     if (enabled != nullptr && entry.Set(*enabled)) {
         result.Success();

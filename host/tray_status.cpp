@@ -7,15 +7,15 @@ namespace host {
 
 namespace look = zov::registration_look;
 
-TrayStatus TrayStatusFor(int32_t registrationCode, std::string_view extension) {
-    // The registration codes as the channel names them: 1 connecting,
-    // 2 online, everything else offline (failed included, as on the chip).
+TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extension) {
+    // Connecting and online as the channel names the codes; everything else
+    // shows as offline (failed included, as on the chip).
     const char* label = look::kOfflineLabel;
     const char* colour = look::kOfflineColour;
-    if (registrationCode == 2) {
+    if (registration == RegistrationState::Ok) {
         label = look::kOnlineLabel;
         colour = look::kOnlineColour;
-    } else if (registrationCode == 1) {
+    } else if (registration == RegistrationState::Progress) {
         label = look::kConnectingLabel;
         colour = look::kConnectingColour;
     }

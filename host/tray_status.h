@@ -3,9 +3,10 @@
 // from the engine's registration code and the extension last registered.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "channel_contract.h"
 
 namespace host {
 
@@ -18,6 +19,6 @@ struct TrayStatus {
 };
 
 // Before any extension was registered the tooltip leaves the extension out.
-TrayStatus TrayStatusFor(int32_t registrationCode, std::string_view extension);
+TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extension);
 
 }  // namespace host

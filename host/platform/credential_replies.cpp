@@ -32,23 +32,24 @@ CredentialReply ReadCredentialsReply(CredentialVault& vault) {
         case VaultStatus::Failed:
             break;
     }
-    return Error(kCredentialReadFailed);
+    return Error(sip_channel::error::kCredentialReadFailed);
 }
 
 CredentialReply SaveCredentialsReply(std::string username, std::string password,
                                      CredentialVault& vault) {
     CredentialReply reply;
     if (username.empty() || password.empty() || password.size() > kMaxPasswordBytes) {
-        reply = Error(kCredentialSizeRefused);
+        reply = Error(sip_channel::error::kCredentialSizeRefused);
     } else if (vault.Write(username, password) != VaultStatus::Ok) {
-        reply = Error(kCredentialSaveFailed);
+        reply = Error(sip_channel::error::kCredentialSaveFailed);
     }
     WipeString(password);
     return reply;
 }
 
 CredentialReply DeleteCredentialsReply(CredentialVault& vault) {
-    if (vault.Delete() == VaultStatus::Failed) return Error(kCredentialDeleteFailed);
+    if (vault.Delete() == VaultStatus::Failed)
+        return Error(sip_channel::error::kCredentialDeleteFailed);
     return {};
 }
 

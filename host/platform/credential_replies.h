@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "credential_messages.h"
 #include "credential_vault.h"
+#include "sip_channel_contract.h"
 
 namespace zov::platform {
 
@@ -19,7 +19,7 @@ struct CredentialReply {
     enum class Kind {
         Null,        // success with a null value
         Credential,  // success with {"username", "password"}
-        Error,       // error with kCredentialErrorCode and message, no details
+        Error,       // error with the code "credentials" and message, no details
     };
 
     Kind kind = Kind::Null;

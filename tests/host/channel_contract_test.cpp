@@ -10,31 +10,62 @@ namespace host {
 namespace {
 
 TEST(ChannelContractTest, RegistrationCodesMapToWireNames) {
+    using R = RegistrationState;
+    const auto unknown = [](int32_t code) { return static_cast<R>(code); };
     const struct {
-        int32_t code;
+        RegistrationState code;
         const char* name;
-    } cases[] = {{0, "offline"}, {1, "connecting"}, {2, "online"},   {3, "offline"},
-                 {4, "failed"},  {5, "offline"},    {-1, "offline"}, {99, "offline"}};
-    for (const auto& c : cases) EXPECT_STREQ(RegistrationStateName(c.code), c.name) << c.code;
+    } cases[] = {
+        {R::None, "offline"},     {R::Progress, "connecting"}, {R::Ok, "online"},
+        {R::Cleared, "offline"},  {R::Failed, "failed"},       {unknown(5), "offline"},
+        {unknown(-1), "offline"}, {unknown(99), "offline"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(RegistrationStateName(c.code), c.name) << static_cast<int32_t>(c.code);
+    }
 }
 
 TEST(ChannelContractTest, CallStateAndPhaseMapToWireNames) {
+    using C = CallState;
+    using P = TransferPhase;
+    const auto unknownCall = [](int32_t code) { return static_cast<C>(code); };
+    const auto unknownPhase = [](int32_t code) { return static_cast<P>(code); };
     const struct {
-        int32_t call_state;
-        int32_t phase;
+        CallState call_state;
+        TransferPhase phase;
         const char* name;
     } cases[] = {
-        {-1, 0, "idle"},       {1, 0, "incoming"},   {2, 0, "progress"},     {3, 0, "progress"},
-        {4, 0, "progress"},    {6, 0, "progress"},   {7, 0, "connected"},    {8, 0, "connected"},
-        {9, 0, "holding"},     {10, 0, "held"},      {11, 0, "holding"},     {12, 0, "progress"},
-        {13, 0, "failed"},     {14, 0, "idle"},      {15, 0, "remoteHold"},  {16, 0, "progress"},
-        {19, 0, "idle"},       {20, 0, "progress"},  {0, 0, "progress"},     {42, 0, "progress"},
-        {10, 1, "consulting"}, {3, 2, "consulting"}, {8, 3, "consultReady"}, {8, 4, "transferring"},
-        {-1, 5, "holding"},    {8, 6, "connected"},  {8, -3, "connected"},
+        {C::None, P::Idle, "idle"},
+        {C::IncomingReceived, P::Idle, "incoming"},
+        {C::PushIncomingReceived, P::Idle, "progress"},
+        {C::OutgoingInit, P::Idle, "progress"},
+        {C::OutgoingProgress, P::Idle, "progress"},
+        {C::OutgoingEarlyMedia, P::Idle, "progress"},
+        {C::Connected, P::Idle, "connected"},
+        {C::StreamsRunning, P::Idle, "connected"},
+        {C::Pausing, P::Idle, "holding"},
+        {C::Paused, P::Idle, "held"},
+        {C::Resuming, P::Idle, "holding"},
+        {C::Referred, P::Idle, "progress"},
+        {C::Error, P::Idle, "failed"},
+        {C::End, P::Idle, "idle"},
+        {C::PausedByRemote, P::Idle, "remoteHold"},
+        {C::UpdatedByRemote, P::Idle, "progress"},
+        {C::Released, P::Idle, "idle"},
+        {C::EarlyUpdatedByRemote, P::Idle, "progress"},
+        {C::Idle, P::Idle, "progress"},
+        {unknownCall(42), P::Idle, "progress"},
+        {C::Paused, P::Pausing, "consulting"},
+        {C::OutgoingInit, P::Consulting, "consulting"},
+        {C::StreamsRunning, P::ConsultReady, "consultReady"},
+        {C::StreamsRunning, P::Transferring, "transferring"},
+        {C::None, P::Finishing, "holding"},
+        {C::StreamsRunning, unknownPhase(6), "connected"},
+        {C::StreamsRunning, unknownPhase(-3), "connected"},
     };
     for (const auto& c : cases) {
         EXPECT_STREQ(CallStateName(c.call_state, c.phase), c.name)
-            << c.call_state << "/" << c.phase;
+            << static_cast<int32_t>(c.call_state) << "/" << static_cast<int32_t>(c.phase);
     }
 }
 

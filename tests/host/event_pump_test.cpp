@@ -92,7 +92,7 @@ protected:
     void StartRegistered() {
         ASSERT_EQ(zov_sip_start(), 0);
         ASSERT_EQ(zov_sip_register(zovtest::kExt1001.user, zovtest::kExt1001.password), 0);
-        state_.lastRegistrationState = -1;
+        state_.lastRegistrationState = kRegistrationUnreported;
         ASSERT_TRUE(TickUntil("registration", "online"));
     }
 
@@ -122,7 +122,8 @@ TEST_F(EventPumpTest, FirstTickReportsOfflineOnlyAndIdleTicksSendNothing) {
 
 TEST_F(EventPumpTest, AForcedReportRepeatsAnUnchangedRegistration) {
     Tick();
-    state_.lastRegistrationState = -1;  // what "register" does, whatever its outcome
+    state_.lastRegistrationState =
+        kRegistrationUnreported;  // what "register" does, whatever its outcome
     Tick();
     ASSERT_EQ(events_.size(), 2u);
     EXPECT_EQ(StateOf(events_[1]), "offline");
@@ -295,7 +296,7 @@ TEST_F(EventPumpTest, TransferPhasesAreReportedEvenWhenTheCallStateStays) {
     transferee.SetAutoAnswer(true);
     consulted.SetAutoAnswer(true);
     ASSERT_EQ(zov_sip_call("1002"), 0);
-    ASSERT_TRUE(WaitUntil([] { return zov_sip_call_state() == 8; }));
+    ASSERT_TRUE(WaitUntil([] { return zov_sip_call_state() == ZOV_SIP_CALL_STREAMS_RUNNING; }));
     Tick();
     ClearEvents();
     ASSERT_EQ(zov_sip_consult("1003"), 0);

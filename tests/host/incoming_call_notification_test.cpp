@@ -102,7 +102,8 @@ protected:
         zov_sip_stop();
         ASSERT_EQ(zov_sip_start(), 0);
         ASSERT_EQ(zov_sip_register(kExt1001.user, kExt1001.password), 0);
-        ASSERT_TRUE(WaitUntil([] { return zov_sip_registration_state() == 2; }));
+        ASSERT_TRUE(
+            WaitUntil([] { return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_OK; }));
         caller_ = std::make_unique<SipPeer>(kExt1002.user, kExt1002.password);
         ASSERT_TRUE(WaitUntil([&] { return caller_->Registered(); }));
     }
@@ -191,7 +192,7 @@ TEST_F(IncomingCallNotificationTest, RecusarDeclinesTheCall) {
     EXPECT_EQ(std::count(history.begin(), history.end(), LinphoneCallStateStreamsRunning), 0)
         << "never answered";
     EXPECT_EQ(answered_, 0);
-    EXPECT_EQ(zov_sip_call_state(), -1);
+    EXPECT_EQ(zov_sip_call_state(), ZOV_SIP_CALL_NONE);
 }
 
 }  // namespace

@@ -100,12 +100,12 @@ bool Holds(const ByteBuffer& bytes, const char* password) {
 TEST(PasswordCopiesTest, EveryCopyOnTheHostsSideIsOverwrittenBeforeItIsFreed) {
     zov_sip_stop();
     MemoryVault vault;
-    int32_t lastRegistration = 0;
+    RegistrationState lastRegistration = RegistrationState::None;
     SipHandlerContext context;
     context.lastRegistrationState = &lastRegistration;
     context.credentials = &vault;
     uiengine::Messenger messenger;
-    uiengine::MethodChannel channel(&messenger.HostSide(), kChannelName);
+    uiengine::MethodChannel channel(&messenger.HostSide(), zov::sip_channel::kChannelName);
     channel.SetMethodCallHandler([&context](const uiengine::MethodCall& call,
                                             std::unique_ptr<uiengine::MethodResult> result) {
         HandleSipCall(context, call, std::move(result));
@@ -123,12 +123,13 @@ TEST(PasswordCopiesTest, EveryCopyOnTheHostsSideIsOverwrittenBeforeItIsFreed) {
         gUnwipedFrees = 0;
         gWatching = true;
         const auto count = [&replies](const ByteBuffer&) { ++replies; };
-        messenger.UiSide().Send(kChannelName, std::move(save), count);
-        messenger.UiSide().Send(kChannelName, std::move(reg), count);
-        messenger.UiSide().Send(kChannelName, std::move(read), [&](const ByteBuffer& reply) {
-            readReplyHeldIt = Holds(reply, password);
-            ++replies;
-        });
+        messenger.UiSide().Send(zov::sip_channel::kChannelName, std::move(save), count);
+        messenger.UiSide().Send(zov::sip_channel::kChannelName, std::move(reg), count);
+        messenger.UiSide().Send(zov::sip_channel::kChannelName, std::move(read),
+                                [&](const ByteBuffer& reply) {
+                                    readReplyHeldIt = Holds(reply, password);
+                                    ++replies;
+                                });
         const QDeadlineTimer deadline(10'000);
         while (replies < 3 && !deadline.hasExpired()) QCoreApplication::processEvents();
         // The last event's buffers are released once its event is done.

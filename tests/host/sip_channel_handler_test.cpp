@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "build_settings.h"
+#include "event_pump.h"
 #include "ini_settings_store.h"
 #include "zov_sip.h"
 
@@ -86,7 +87,7 @@ protected:
     std::filesystem::path settingsFile_;
     std::unique_ptr<zov::platform::IniSettingsStore> store_;
     MemoryVault vault_;
-    int32_t lastRegistration_ = 2;
+    RegistrationState lastRegistration_ = RegistrationState::Ok;
     std::vector<std::string> openedUrls_;
     bool openSucceeds_ = true;
     SipHandlerContext context_;
@@ -136,9 +137,9 @@ TEST_F(SipChannelHandlerTest, RegisterAlwaysForcesTheNextRegistrationReport) {
     for (const EncodableValue& argument :
          {EncodableValue(), EncodableValue("1001"), EncodableValue(EncodableMap{}),
           EncodableValue(EncodableMap{{"username", 1001}, {"password", "x"}})}) {
-        lastRegistration_ = 2;
+        lastRegistration_ = RegistrationState::Ok;
         EXPECT_EQ(Call("register", argument), SipError());
-        EXPECT_EQ(lastRegistration_, -1);
+        EXPECT_EQ(lastRegistration_, kRegistrationUnreported);
     }
 }
 
@@ -156,7 +157,7 @@ TEST_F(SipChannelHandlerTest, OnlyAnAcceptedRegisterNamesTheExtensionTheTrayShow
 TEST_F(SipChannelHandlerTest, RefusedSwitchKeepsTheLastReport) {
     ASSERT_EQ(Call("initialize"), MethodReply::Success());
     EXPECT_EQ(Call("disconnectExtension"), SipError()) << "no account yet";
-    EXPECT_EQ(lastRegistration_, 2);
+    EXPECT_EQ(lastRegistration_, RegistrationState::Ok);
 }
 
 TEST_F(SipChannelHandlerTest, LevelsMustBeDoublesInRangeAndAreStoredPlusThirty) {
@@ -399,10 +400,10 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
     for (const auto& m : methods) {
         for (const auto& a : arguments) {
             if (m.takesDouble && a.argument.kind() == EncodableValue::Kind::kDouble) continue;
-            lastRegistration_ = 2;
+            lastRegistration_ = RegistrationState::Ok;
             EXPECT_EQ(Call(m.method, a.argument), m.expected) << m.method << " with " << a.kind;
             if (std::string_view(m.method) == "register") {
-                EXPECT_EQ(lastRegistration_, -1) << "register with " << a.kind;
+                EXPECT_EQ(lastRegistration_, kRegistrationUnreported) << "register with " << a.kind;
             }
         }
     }

@@ -52,7 +52,7 @@ protected:
 
     static void ExpectError(const MethodReply& reply, const char* message) {
         EXPECT_EQ(reply.kind, MethodReply::Kind::kError);
-        EXPECT_EQ(reply.errorCode, zov::platform::kCredentialErrorCode);
+        EXPECT_EQ(reply.errorCode, zov::sip_channel::error::kCredentialsCode);
         EXPECT_EQ(reply.errorMessage, message);
         EXPECT_TRUE(reply.errorDetails.IsNull());
     }
@@ -145,7 +145,7 @@ TEST_F(CredentialStoreTest, PasswordSizeCountsUtf8BytesUpTo2560) {
             ExpectCredential(Call("readCredentials"), c.username, c.password);
             ExpectNull(Save("1000", "kept"));
         } else {
-            ExpectError(reply, zov::platform::kCredentialSizeRefused);
+            ExpectError(reply, zov::sip_channel::error::kCredentialSizeRefused);
             ExpectCredential(Call("readCredentials"), "1000", "kept");
         }
     }
@@ -153,11 +153,11 @@ TEST_F(CredentialStoreTest, PasswordSizeCountsUtf8BytesUpTo2560) {
 
 TEST_F(CredentialStoreTest, MissingOrNonTextEntriesCountAsEmpty) {
     ExpectError(Call("saveCredentials", EncodableMap{{"password", std::string("secret")}}),
-                zov::platform::kCredentialSizeRefused);
+                zov::sip_channel::error::kCredentialSizeRefused);
     ExpectError(Call("saveCredentials",
                      EncodableMap{{"username", int32_t{2001}}, {"password", std::string("x")}}),
-                zov::platform::kCredentialSizeRefused);
-    ExpectError(Call("saveCredentials"), zov::platform::kCredentialSizeRefused);
+                zov::sip_channel::error::kCredentialSizeRefused);
+    ExpectError(Call("saveCredentials"), zov::sip_channel::error::kCredentialSizeRefused);
     ExpectNull(Call("readCredentials"));
 }
 

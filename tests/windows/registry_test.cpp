@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\ZOV Zivez");
         wintest::Engine() = {};
-        pumpState_ = 0;
+        pumpState_ = host::RegistrationState::None;
         context_.lastRegistrationState = &pumpState_;
         context_.audioLevels = &store_;
     }
@@ -61,7 +61,7 @@ protected:
     }
 
     zov::platform::RegistrySettingsStore store_{HKEY_CURRENT_USER, kAudioLevelsKey};
-    int32_t pumpState_ = 0;
+    host::RegistrationState pumpState_ = host::RegistrationState::None;
     host::SipHandlerContext context_;
 };
 

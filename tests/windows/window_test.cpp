@@ -139,11 +139,11 @@ TEST_F(MainWindowTest, ShellRestartBringsTheIconBack) {
 }
 
 TEST_F(MainWindowTest, TimerPumpsEngineEventsOnTheChannel) {
-    wintest::Engine().registrationState = 2;
+    wintest::Engine().registrationState = ZOV_SIP_REGISTRATION_OK;
     Create(false);
     ASSERT_TRUE(WaitUntil([this] { return !content_->events().empty(); }));
     EXPECT_EQ(content_->events().front(), "registration");
-    EXPECT_EQ(window_->Pump().lastRegistrationState, 2);
+    EXPECT_EQ(window_->Pump().lastRegistrationState, host::RegistrationState::Ok);
     EXPECT_GT(wintest::Engine().iterations, 0);
 }
 
@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, IncomingCallAlertDependsOnWhereTheWindowIs) {
 
 TEST_F(MainWindowTest, IncomingCallWhileInTheTrayKeepsTheWindowHidden) {
     Create(true);
-    wintest::Engine().callState = 1;
+    wintest::Engine().callState = ZOV_SIP_CALL_INCOMING_RECEIVED;
     wintest::Engine().peer = "2002";
     ASSERT_TRUE(WaitUntil([this] {
         const auto& events = content_->events();

@@ -77,7 +77,7 @@ void QtWindowContent::DestroyView() { viewController_.reset(); }
 
 void QtWindowContent::OpenChannel(MethodCallHandler handler) {
     channel_ = std::make_unique<uiengine::MethodChannel>(&viewController_->messenger().HostSide(),
-                                                         kChannelName);
+                                                         zov::sip_channel::kChannelName);
     channel_->SetMethodCallHandler(std::move(handler));
 }
 

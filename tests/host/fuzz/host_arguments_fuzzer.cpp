@@ -15,7 +15,6 @@
 #include <string>
 
 #include "channel_contract.h"
-#include "credential_messages.h"
 #include "credential_vault.h"
 #include "ini_settings_store.h"
 #include "method_codec.h"
@@ -67,7 +66,7 @@ struct Host {
         context.startup = &startup;
     }
 
-    int32_t lastRegistration = 0;
+    host::RegistrationState lastRegistration = host::RegistrationState::None;
     // Never written: the engine is stopped, so it refuses every level first.
     zov::platform::IniSettingsStore levels{std::filesystem::path("/nonexistent/zov/Audio.ini")};
     MemoryVault vault;
@@ -81,7 +80,7 @@ bool Documented(const uiengine::MethodReply& reply) {
     const std::string& code = reply.errorCode;
     return code == host::error::kSipCode || code == host::error::kSupportCode ||
            code == host::error::kAudioCode || code == host::error::kStartupCode ||
-           code == zov::platform::kCredentialErrorCode;
+           code == host::error::kCredentialsCode;
 }
 
 }  // namespace

@@ -66,14 +66,15 @@ TEST_F(CredentialStoreTest, PasswordLimitCountsUtf8BytesAndRefusalKeepsWhatWasSt
             EXPECT_TRUE(IsNull(reply));
             EXPECT_TRUE(IsCredential(ReadCredentialsReply(), "1001", c.password));
         } else {
-            EXPECT_TRUE(IsError(reply, kCredentialSizeRefused));
+            EXPECT_TRUE(IsError(reply, sip_channel::error::kCredentialSizeRefused));
             EXPECT_TRUE(IsCredential(ReadCredentialsReply(), "1001", "before"));
         }
     }
 }
 
 TEST_F(CredentialStoreTest, MissingUsernameIsRefusedAndNothingIsWritten) {
-    EXPECT_TRUE(IsError(SaveCredentialsReply("", "secret"), kCredentialSizeRefused));
+    EXPECT_TRUE(
+        IsError(SaveCredentialsReply("", "secret"), sip_channel::error::kCredentialSizeRefused));
     EXPECT_TRUE(IsNull(ReadCredentialsReply()));
     EXPECT_EQ(keyring_probe::ItemCount(target_), 0);
 }
@@ -133,7 +134,8 @@ TEST_F(CredentialStoreTest, FailedSaveKeepsThePreviousCredential) {
     ASSERT_TRUE(IsNull(SaveCredentialsReply("1001", "old")));
     {
         keyring_probe::DefaultCollectionHidden nowhereToStore;
-        EXPECT_TRUE(IsError(SaveCredentialsReply("1002", "new"), kCredentialSaveFailed));
+        EXPECT_TRUE(IsError(SaveCredentialsReply("1002", "new"),
+                            sip_channel::error::kCredentialSaveFailed));
         EXPECT_TRUE(IsCredential(ReadCredentialsReply(), "1001", "old"));
     }
     EXPECT_EQ(keyring_probe::ItemCount(target_), 1);

@@ -22,10 +22,12 @@ TEST(UnreachableCredentialStoreTest, EveryMethodRepliesItsErrorWithoutHanging) {
         std::function<CredentialReply()> call;
         const char* message;
     } cases[] = {
-        {"readCredentials", [] { return ReadCredentialsReply(); }, kCredentialReadFailed},
+        {"readCredentials", [] { return ReadCredentialsReply(); },
+         sip_channel::error::kCredentialReadFailed},
         {"saveCredentials", [] { return SaveCredentialsReply("1001", "secret"); },
-         kCredentialSaveFailed},
-        {"deleteCredentials", [] { return DeleteCredentialsReply(); }, kCredentialDeleteFailed},
+         sip_channel::error::kCredentialSaveFailed},
+        {"deleteCredentials", [] { return DeleteCredentialsReply(); },
+         sip_channel::error::kCredentialDeleteFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "event_pump.h"
 #include "registration_look.h"
 #include "tray_icon.h"
 #include "tray_status.h"
@@ -97,22 +98,23 @@ TEST_P(TrayIconTest, RestoringRemovesTheIconOnlyAfterQtIsDoneWithIt) {
 }
 
 TEST(TrayStatusTest, TooltipNamesTheExtensionAndItsStateAndTheBadgeHasTheStatesColour) {
+    using host::RegistrationState;
     const struct {
-        int32_t code;
+        RegistrationState code;
         const char* extension;
         const char* tooltip;
         const char* colour;
     } cases[] = {
-        {2, "1001", "ZOV Zivez · Ramal 1001 · Conectado", "#2E7D32"},
-        {1, "1001", "ZOV Zivez · Ramal 1001 · Conectando…", "#EF6C00"},
-        {0, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
-        {4, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
-        {3, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
-        {-1, "", "ZOV Zivez · Desconectado", "#9E9E9E"},
+        {RegistrationState::Ok, "1001", "ZOV Zivez · Ramal 1001 · Conectado", "#2E7D32"},
+        {RegistrationState::Progress, "1001", "ZOV Zivez · Ramal 1001 · Conectando…", "#EF6C00"},
+        {RegistrationState::None, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
+        {RegistrationState::Failed, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
+        {RegistrationState::Cleared, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
+        {host::kRegistrationUnreported, "", "ZOV Zivez · Desconectado", "#9E9E9E"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(host::TrayStatusFor(c.code, c.extension), (host::TrayStatus{c.tooltip, c.colour}))
-            << c.code;
+            << static_cast<int32_t>(c.code);
     }
 }
 
@@ -132,16 +134,17 @@ TEST(TrayBadgeTest, TheIconAndItsTooltipFollowTheRegistration) {
         return g_session->CountPixels(*icon, 0, 0, width, height, Rgb(colour), 6);
     };
     const char* colours[] = {look::kOnlineColour, look::kConnectingColour, look::kOfflineColour};
+    using host::RegistrationState;
     const struct {
-        int32_t code;
+        RegistrationState code;
         const char* shown;
-    } changes[] = {{1, look::kConnectingColour},
-                   {2, look::kOnlineColour},
-                   {0, look::kOfflineColour},
-                   {4, look::kOfflineColour},
-                   {1, look::kConnectingColour}};
+    } changes[] = {{RegistrationState::Progress, look::kConnectingColour},
+                   {RegistrationState::Ok, look::kOnlineColour},
+                   {RegistrationState::None, look::kOfflineColour},
+                   {RegistrationState::Failed, look::kOfflineColour},
+                   {RegistrationState::Progress, look::kConnectingColour}};
     for (const auto& change : changes) {
-        SCOPED_TRACE(change.code);
+        SCOPED_TRACE(static_cast<int32_t>(change.code));
         const host::TrayStatus status = host::TrayStatusFor(change.code, "1001");
         tray.ShowStatus(status);
         EXPECT_EQ(tray.ToolTip().toStdString(), status.tooltip);

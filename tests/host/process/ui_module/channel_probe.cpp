@@ -12,10 +12,9 @@
 #include <limits>
 
 #include "engine_messenger.h"
+#include "sip_channel_contract.h"
 
 namespace {
-
-constexpr char kChannelName[] = "zov.softphone/sip";
 
 qint64 NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -120,7 +119,7 @@ void ChannelProbe::componentComplete() {
         Log(NowMicros(), QStringLiteral("no-messenger"));
         return;
     }
-    channel_ = std::make_unique<uiengine::MethodChannel>(messenger, kChannelName);
+    channel_ = std::make_unique<uiengine::MethodChannel>(messenger, zov::sip_channel::kChannelName);
     channel_->SetMethodCallHandler(
         [this](const uiengine::MethodCall& call, std::unique_ptr<uiengine::MethodResult> result) {
             Log(NowMicros(),
