@@ -7,15 +7,17 @@
 #include "channel_values.h"
 #include "engine_messenger.h"
 #include "pending_channel_call.h"
+#include "sip_channel_contract.h"
 
 namespace zov {
 
 using uiengine::EncodableMap;
 using uiengine::EncodableValue;
 
-namespace {
+namespace method = sip_channel::method;
+namespace key = sip_channel::key;
 
-constexpr char kChannelName[] = "zov.softphone/sip";
+namespace {
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
@@ -57,7 +59,7 @@ SipGateway& SipGateway::instance() {
 void SipGateway::attach(uiengine::BinaryMessenger* messenger) {
     channel_.reset();
     if (messenger != nullptr) {
-        channel_ = std::make_unique<uiengine::MethodChannel>(messenger, kChannelName);
+        channel_ = std::make_unique<uiengine::MethodChannel>(messenger, sip_channel::kChannelName);
     }
 }
 
@@ -95,102 +97,110 @@ QFuture<ChannelResult<void>> SipGateway::initialize() {
             }
         });
     }
-    return invoke("initialize");
+    return invoke(method::kInitialize);
 }
 
 QFuture<ChannelResult<void>> SipGateway::registerExtension(const QString& username,
                                                            const QString& password) {
     setRegistration(SipRegistration::Connecting);
-    return invoke("register", EncodableMap{
-                                  {"server", std::string(kSipDomain) + ":5060"},
-                                  {"username", utf8(username)},
-                                  {"password", utf8(password)},
-                                  {"transport", "udp"},
-                              });
+    return invoke(method::kRegister, EncodableMap{
+                                         {key::kServer, std::string(kSipDomain) + ":5060"},
+                                         {key::kUsername, utf8(username)},
+                                         {key::kPassword, utf8(password)},
+                                         {key::kTransport, "udp"},
+                                     });
 }
 
 QFuture<ChannelResult<void>> SipGateway::setRegistrationEnabled(bool enabled) {
-    return invoke(enabled ? "connectExtension" : "disconnectExtension");
+    return invoke(enabled ? method::kConnectExtension : method::kDisconnectExtension);
 }
 
 QFuture<ChannelResult<std::optional<QMap<QString, QString>>>> SipGateway::readCredentials() {
-    return invoke<std::optional<QMap<QString, QString>>>("readCredentials", {},
+    return invoke<std::optional<QMap<QString, QString>>>(method::kReadCredentials, {},
                                                          readCredentialsValue);
 }
 
 QFuture<ChannelResult<void>> SipGateway::saveCredentials(const QString& username,
                                                          const QString& password) {
-    return invoke("saveCredentials",
-                  EncodableMap{{"username", utf8(username)}, {"password", utf8(password)}});
+    return invoke(method::kSaveCredentials,
+                  EncodableMap{{key::kUsername, utf8(username)}, {key::kPassword, utf8(password)}});
 }
 
-QFuture<ChannelResult<void>> SipGateway::deleteCredentials() { return invoke("deleteCredentials"); }
+QFuture<ChannelResult<void>> SipGateway::deleteCredentials() {
+    return invoke(method::kDeleteCredentials);
+}
 
 QFuture<ChannelResult<void>> SipGateway::call(const QString& destination) {
-    return invoke("call", EncodableMap{{"destination", utf8(destination)}});
+    return invoke(method::kCall, EncodableMap{{key::kDestination, utf8(destination)}});
 }
 
 // The host has one current call, so the id is always empty.
 QFuture<ChannelResult<void>> SipGateway::answer() {
-    return invoke("answer", EncodableMap{{"callId", ""}});
+    return invoke(method::kAnswer, EncodableMap{{key::kCallId, ""}});
 }
 
 QFuture<ChannelResult<void>> SipGateway::hangup() {
-    return invoke("hangup", EncodableMap{{"callId", ""}});
+    return invoke(method::kHangup, EncodableMap{{key::kCallId, ""}});
 }
 
-QFuture<ChannelResult<void>> SipGateway::hold() { return invoke("hold"); }
+QFuture<ChannelResult<void>> SipGateway::hold() { return invoke(method::kHold); }
 
-QFuture<ChannelResult<void>> SipGateway::resume() { return invoke("resume"); }
+QFuture<ChannelResult<void>> SipGateway::resume() { return invoke(method::kResume); }
 
 QFuture<ChannelResult<void>> SipGateway::consult(const QString& destination) {
-    return invoke("consult", EncodableMap{{"destination", utf8(destination)}});
+    return invoke(method::kConsult, EncodableMap{{key::kDestination, utf8(destination)}});
 }
 
-QFuture<ChannelResult<void>> SipGateway::completeTransfer() { return invoke("completeTransfer"); }
+QFuture<ChannelResult<void>> SipGateway::completeTransfer() {
+    return invoke(method::kCompleteTransfer);
+}
 
-QFuture<ChannelResult<void>> SipGateway::cancelTransfer() { return invoke("cancelTransfer"); }
+QFuture<ChannelResult<void>> SipGateway::cancelTransfer() {
+    return invoke(method::kCancelTransfer);
+}
 
 QFuture<ChannelResult<void>> SipGateway::sendDtmf(QChar digit) {
-    return invoke("sendDtmf", EncodableMap{{"digit", utf8(QString(digit))}});
+    return invoke(method::kSendDtmf, EncodableMap{{key::kDigit, utf8(QString(digit))}});
 }
 
 QFuture<ChannelResult<void>> SipGateway::setMicrophoneMuted(bool muted) {
-    return invoke(muted ? "mute" : "unmute");
+    return invoke(muted ? method::kMute : method::kUnmute);
 }
 
 QFuture<ChannelResult<bool>> SipGateway::microphoneMuted() {
-    return invoke<bool>("microphoneMuted", {}, readBoolValue);
+    return invoke<bool>(method::kMicrophoneMuted, {}, readBoolValue);
 }
 
 QFuture<ChannelResult<QVariantMap>> SipGateway::audioSettings() {
-    return invoke<QVariantMap>("audioSettings", {}, readAudioSettingsValue);
+    return invoke<QVariantMap>(method::kAudioSettings, {}, readAudioSettingsValue);
 }
 
 // A bare double: the host refuses an integer level.
 QFuture<ChannelResult<void>> SipGateway::setAudioGain(AudioDevice device, double level) {
-    return invoke(device == AudioDevice::Microphone ? "microphoneGain" : "speakerGain",
-                  EncodableValue(level));
+    return invoke(
+        device == AudioDevice::Microphone ? method::kMicrophoneGain : method::kSpeakerGain,
+        EncodableValue(level));
 }
 
 QFuture<ChannelResult<QVariantMap>> SipGateway::audioDevices() {
-    return invoke<QVariantMap>("audioDevices", {}, readAudioSettingsValue);
+    return invoke<QVariantMap>(method::kAudioDevices, {}, readAudioSettingsValue);
 }
 
 // A bare text, as the levels are bare doubles.
 QFuture<ChannelResult<void>> SipGateway::setAudioDevice(AudioDevice device, const QString& id) {
-    return invoke(device == AudioDevice::Microphone ? "microphoneDevice" : "speakerDevice",
-                  EncodableValue(utf8(id)));
+    return invoke(
+        device == AudioDevice::Microphone ? method::kMicrophoneDevice : method::kSpeakerDevice,
+        EncodableValue(utf8(id)));
 }
 
-QFuture<ChannelResult<void>> SipGateway::openSupport() { return invoke("openSupport"); }
+QFuture<ChannelResult<void>> SipGateway::openSupport() { return invoke(method::kOpenSupport); }
 
 QFuture<ChannelResult<bool>> SipGateway::startsWithSystem() {
-    return invoke<bool>("startsWithSystem", {}, readBoolValue);
+    return invoke<bool>(method::kStartsWithSystem, {}, readBoolValue);
 }
 
 QFuture<ChannelResult<void>> SipGateway::setStartsWithSystem(bool enabled) {
-    return invoke("setStartsWithSystem", EncodableMap{{"enabled", enabled}});
+    return invoke(method::kSetStartsWithSystem, EncodableMap{{key::kEnabled, enabled}});
 }
 
 void SipGateway::setRegistration(SipRegistration state) {

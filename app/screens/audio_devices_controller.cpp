@@ -4,11 +4,14 @@
 #include <QVariantList>
 
 #include "screen_texts.h"
+#include "sip_channel_contract.h"
 #include "sip_gateway.h"
 #include "transient_messages.h"
 #include "when_finished.h"
 
 namespace zov {
+
+namespace key = sip_channel::key;
 
 AudioDevicesController::AudioDevicesController(QObject* parent) : QObject(parent) {}
 
@@ -21,8 +24,8 @@ AudioDevicesController::Direction AudioDevicesController::directionFrom(const QV
     Direction direction;
     for (const QVariant& entry : reply.value(QLatin1String(list)).toList()) {
         const QVariantMap device = entry.toMap();
-        const QVariant id = device.value(QStringLiteral("id"));
-        const QVariant name = device.value(QStringLiteral("name"));
+        const QVariant id = device.value(QLatin1String(key::kDeviceId));
+        const QVariant name = device.value(QLatin1String(key::kDeviceName));
         if (id.typeId() != QMetaType::QString || name.typeId() != QMetaType::QString) continue;
         direction.ids << id.toString();
         direction.names << name.toString();
@@ -37,9 +40,10 @@ void AudioDevicesController::load() {
                  [this](const std::optional<ChannelResult<QVariantMap>>& result) {
                      loaded_ = result && result->ok();
                      if (loaded_) {
-                         microphones_ =
-                             directionFrom(result->value(), "microphones", "microphoneDevice");
-                         speakers_ = directionFrom(result->value(), "speakers", "speakerDevice");
+                         microphones_ = directionFrom(result->value(), key::kMicrophones,
+                                                      key::kMicrophoneDevice);
+                         speakers_ =
+                             directionFrom(result->value(), key::kSpeakers, key::kSpeakerDevice);
                      }
                      emit devicesChanged();
                  });

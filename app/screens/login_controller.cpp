@@ -2,6 +2,7 @@
 
 #include "login_attempt.h"
 #include "screen_texts.h"
+#include "sip_channel_contract.h"
 #include "sip_gateway.h"
 #include "transient_messages.h"
 #include "when_finished.h"
@@ -54,8 +55,8 @@ void LoginController::restoreCredentials() {
             setRememberValue(true);
             // A user who began typing keeps what they typed.
             if (extension_.isEmpty() && password_.isEmpty()) {
-                setExtension(saved->value(QStringLiteral("username")));
-                setPassword(saved->value(QStringLiteral("password")));
+                setExtension(saved->value(QLatin1String(sip_channel::key::kUsername)));
+                setPassword(saved->value(QLatin1String(sip_channel::key::kPassword)));
                 loginDue = !extension_.trimmed().isEmpty() && !password_.isEmpty();
             }
         }

@@ -7,13 +7,22 @@
 
 #include "build_settings.h"
 #include "screen_texts.h"
+#include "sip_channel_contract.h"
 #include "sip_gateway.h"
 #include "transient_messages.h"
 #include "when_finished.h"
 
 namespace zov {
 
+namespace key = sip_channel::key;
+
 SettingsController::SettingsController(QObject* parent) : QObject(parent) {}
+
+QString SettingsController::microphoneName() const { return replyText(key::kMicrophone); }
+
+QString SettingsController::speakerName() const { return replyText(key::kSpeaker); }
+
+QString SettingsController::version() const { return replyText(key::kVersion); }
 
 QString SettingsController::supportPhoneLabel() const {
     return QString::fromUtf8(kSupportPhoneLabel);
@@ -26,7 +35,7 @@ QString SettingsController::replyText(const char* key) const {
 }
 
 bool SettingsController::hasVersion() const {
-    return reply_ && reply_->value(QStringLiteral("version")).typeId() == QMetaType::QString;
+    return reply_ && reply_->value(QLatin1String(key::kVersion)).typeId() == QMetaType::QString;
 }
 
 void SettingsController::load() {
@@ -40,8 +49,8 @@ void SettingsController::load() {
                      }
                      loadFailed_ = false;
                      reply_ = result->value();
-                     microphoneLevel_ = gain(reply_->value(QStringLiteral("microphoneGain")));
-                     speakerLevel_ = gain(reply_->value(QStringLiteral("speakerGain")));
+                     microphoneLevel_ = gain(reply_->value(QLatin1String(key::kMicrophoneGain)));
+                     speakerLevel_ = gain(reply_->value(QLatin1String(key::kSpeakerGain)));
                      emit shownChanged();
                      emit levelsChanged();
                  });

@@ -38,12 +38,12 @@ public:
 
     bool loadFailed() const { return loadFailed_; }
     bool loaded() const { return reply_.has_value(); }
-    QString microphoneName() const { return replyText("microphone"); }
-    QString speakerName() const { return replyText("speaker"); }
+    QString microphoneName() const;
+    QString speakerName() const;
     double microphoneLevel() const { return microphoneLevel_; }
     double speakerLevel() const { return speakerLevel_; }
     bool hasVersion() const;
-    QString version() const { return replyText("version"); }
+    QString version() const;
     QString supportPhoneLabel() const;
 
     // Asks the host for the devices and levels.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gateway_fixture.h"
+#include "sip_channel_contract.h"
 #include "wait.h"
 
 namespace zov::test {
@@ -245,7 +246,7 @@ TEST_F(SipGatewayEventTest, AMapWithANonTextKeyNeverBecomesAnEvent) {
 
     Published seen;
     std::optional<uiengine::ByteBuffer> answer;
-    host_->hostSide().Send("zov.softphone/sip", message,
+    host_->hostSide().Send(sip_channel::kChannelName, message,
                            [&answer](const uiengine::ByteBuffer& reply) { answer = reply; });
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(answer->empty());

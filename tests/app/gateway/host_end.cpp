@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "sip_channel_contract.h"
 #include "wait.h"
 
 namespace zov::test {
@@ -25,8 +26,8 @@ HostEnd::HostEnd() : messenger_(std::make_unique<uiengine::Messenger>()) {
     context_.defaultEndpoint = [](bool capture) -> std::optional<std::string> {
         return capture ? "Microfone padrão do sistema" : "Alto-falante padrão do sistema";
     };
-    channel_ =
-        std::make_unique<uiengine::MethodChannel>(&messenger_->HostSide(), "zov.softphone/sip");
+    channel_ = std::make_unique<uiengine::MethodChannel>(&messenger_->HostSide(),
+                                                         sip_channel::kChannelName);
     installHandler();
 }
 
