@@ -1,7 +1,6 @@
 #include "engine_state.h"
 
 #include <chrono>
-#include <string_view>
 
 #include "engine_clock.h"
 
@@ -27,12 +26,6 @@ bool is_valid_extension(const char* text) {
         if (!digit && *c != '*' && *c != '+' && *c != '#') return false;
     }
     return true;
-}
-
-bool is_allowed_codec(const char* mime_type) {
-    if (mime_type == nullptr) return false;
-    const std::string_view name = mime_type;
-    return name == "PCMU" || name == "GSM";
 }
 
 bool call_has_ended(const LinphoneCall* call) {

@@ -60,9 +60,6 @@ bool is_valid_extension(const char* text);
 int engine_call_limit();
 void apply_call_limit();
 
-// Only G.711 µ-law and GSM are offered: exact, case-sensitive MIME names.
-bool is_allowed_codec(const char* mime_type);
-
 // For checking, when compiled, that a code the engine passes through from
 // liblinphone has the value its name in zov_sip.h gives it.
 constexpr bool codes_agree(int engine_code, int liblinphone_code) {

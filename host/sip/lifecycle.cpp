@@ -1,6 +1,5 @@
 // Start, stop and iterate: the one liblinphone core of the process.
 #include <linphone/core.h>
-#include <linphone/logging.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,20 +7,18 @@
 #include <system_error>
 
 #include "engine_state.h"
+#include "linphone_setup.h"
 #include "zov_sip.h"
 
 namespace {
 
 // Resource paths resolve against the current directory, which the host sets
 // to its own executable's folder before starting the engine.
-constexpr char kTopResourcesDir[] = "share";
 constexpr char kGrammarsDir[] = "share/belr/grammars/";
 // The grammars this liblinphone really loads: vCard while the core starts,
 // SDP at the first session description. Without the vCard grammar liblinphone
 // aborts the whole process, so its absence must be caught here first.
 constexpr const char* kRequiredGrammars[] = {"vcard_grammar", "sdp_grammar"};
-constexpr char kPluginsDir[] = "lib/mediastreamer/plugins";
-constexpr char kSoundsDir[] = "share/sounds/linphone";
 constexpr char kRingFile[] = "share/sounds/linphone/rings/oldphone-mono.wav";
 
 // liblinphone refuses to start without an existing data folder, and opens a
@@ -52,43 +49,6 @@ void remove_scratch_dir() {
     g_scratch_dir.clear();
 }
 
-void quiet_liblinphone_logs() {
-    // liblinphone's default handler prints every SIP message; only errors are
-    // of use, and nothing of ours goes to a log.
-    linphone_logging_service_set_log_level(linphone_logging_service_get(), LinphoneLogLevelError);
-}
-
-void keep_only_pcmu_and_gsm(LinphoneCore* core) {
-    bctbx_list_t* types = linphone_core_get_audio_payload_types(core);
-    for (bctbx_list_t* item = types; item != nullptr; item = bctbx_list_next(item)) {
-        auto* type = static_cast<LinphonePayloadType*>(bctbx_list_get_data(item));
-        linphone_payload_type_enable(type,
-                                     is_allowed_codec(linphone_payload_type_get_mime_type(type)));
-        linphone_payload_type_unref(type);
-    }
-    bctbx_list_free(types);
-}
-
-void turn_video_off(LinphoneFactory* factory, LinphoneCore* core) {
-    linphone_core_enable_video_capture(core, FALSE);
-    linphone_core_enable_video_display(core, FALSE);
-    LinphoneVideoActivationPolicy* policy =
-        linphone_factory_create_video_activation_policy(factory);
-    linphone_video_activation_policy_set_automatically_initiate(policy, FALSE);
-    linphone_video_activation_policy_set_automatically_accept(policy, FALSE);
-    linphone_core_set_video_activation_policy(core, policy);
-    linphone_video_activation_policy_unref(policy);
-}
-
-void use_random_udp_port_only(LinphoneFactory* factory, LinphoneCore* core) {
-    LinphoneTransports* transports = linphone_factory_create_transports(factory);
-    linphone_transports_set_udp_port(transports, LC_SIP_TRANSPORT_RANDOM);
-    linphone_transports_set_tcp_port(transports, LC_SIP_TRANSPORT_DISABLED);
-    linphone_transports_set_tls_port(transports, LC_SIP_TRANSPORT_DISABLED);
-    linphone_core_set_transports(core, transports);
-    linphone_transports_unref(transports);
-}
-
 }  // namespace
 
 extern "C" int32_t zov_sip_start(void) {
@@ -101,9 +61,7 @@ extern "C" int32_t zov_sip_start(void) {
 
     quiet_liblinphone_logs();
     LinphoneFactory* factory = linphone_factory_get();
-    linphone_factory_set_top_resources_dir(factory, kTopResourcesDir);
-    linphone_factory_set_msplugins_dir(factory, kPluginsDir);
-    linphone_factory_set_sound_resources_dir(factory, kSoundsDir);
+    use_runtime_resources(factory);
     linphone_factory_set_data_dir(factory, scratch.c_str());
     linphone_factory_set_config_dir(factory, scratch.c_str());
 
@@ -136,7 +94,7 @@ extern "C" int32_t zov_sip_start(void) {
     quiet_liblinphone_logs();  // start resets the level
     linphone_core_set_ring(core, kRingFile);
     linphone_core_enable_keep_alive(core, TRUE);
-    keep_only_pcmu_and_gsm(core);
+    keep_only_allowed_codecs(core);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine_fixture.h"
+#include "linphone_setup.h"
 
 namespace fs = std::filesystem;
 
