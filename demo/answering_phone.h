@@ -1,5 +1,5 @@
-// The demo peer's phone: one liblinphone core registered as one extension on
-// the local provider, answering every call after a short ring with a recorded
+// The demo peer's phone: a peer phone registered as one extension on the
+// local provider, answering every call after a short ring with a recorded
 // voice, refusing a second call as busy, and hanging up calls that outlast
 // their limit. Every call event, and every DTMF digit keyed in by the other
 // side, is told on stdout as one line.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "demo_options.h"
+#include "peer_phone.h"
 
 namespace demo {
 
@@ -22,8 +23,8 @@ public:
     AnsweringPhone(const AnsweringPhone&) = delete;
     AnsweringPhone& operator=(const AnsweringPhone&) = delete;
 
-    // Creates and starts the core and begins registering. Resources are
-    // resolved against the current folder, which must be the runtime folder.
+    // Starts the phone and begins registering. Resources are resolved against
+    // the current folder, which must be the runtime folder.
     bool Start(std::string* error);
     // One turn of the core plus the ring and hang-up timers.
     void Iterate();
@@ -45,22 +46,17 @@ private:
         bool replaced = false;
     };
 
-    static void OnCallState(LinphoneCore* core, LinphoneCall* call, LinphoneCallState state,
-                            const char* message);
-    static void OnDtmf(LinphoneCore* core, LinphoneCall* call, int dtmf);
-    static void OnRegistration(LinphoneCore* core, LinphoneAccount* account,
-                               LinphoneRegistrationState state, const char* message);
     void HandleCallState(LinphoneCall* call, LinphoneCallState state);
     void HandleIncoming(LinphoneCall* call);
+    void HandleDtmf(LinphoneCall* call, char digit);
     void HandleRegistration(LinphoneRegistrationState state, const char* message);
+    void ReleaseCalls();
     void Report(const std::string& line) const;
     TrackedCall* Find(const LinphoneCall* call);
-    int LiveCallsOtherThan(const LinphoneCall* call) const;
 
     DemoOptions options_;
-    std::string scratchDir_;
-    LinphoneCore* core_ = nullptr;
-    LinphoneAccount* account_ = nullptr;
+    zovpeer::PeerPhone phone_;
+    bool started_ = false;
     std::vector<TrackedCall> calls_;
     bool reportedRegistered_ = false;
     bool stopping_ = false;

@@ -21,8 +21,7 @@ constexpr char kPasswordVariable[] = "ZOV_DEMO_PASSWORD";
 // Files liblinphone needs from the runtime folder: without the vCard grammar
 // it aborts the whole process while starting, so their absence is caught here.
 constexpr const char* kRequiredFiles[] = {"share/belr/grammars/vcard_grammar",
-                                          "share/belr/grammars/sdp_grammar",
-                                          "share/sounds/linphone/hello8000.wav"};
+                                          "share/belr/grammars/sdp_grammar", zovpeer::kVoiceFile};
 constexpr auto kTick = std::chrono::milliseconds(20);
 
 volatile std::sig_atomic_t gStopRequested = 0;
