@@ -17,6 +17,7 @@
 #include "engine_state.h"
 #include "kamailio_server.h"
 #include "sip_peer.h"
+#include "wait_until.h"
 #include "zov_sip.h"
 
 namespace {
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
+    // Every wait runs the engine's main loop besides the peers'.
+    const zovtest::PollStep engineIteration(zov_sip_iterate);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     zovtest::KamailioServer::Stop();

@@ -24,12 +24,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "await.h"
 #include "engine_state.h"
 #include "host_end.h"
 #include "kamailio_server.h"
 #include "sip_gateway.h"
 #include "sip_peer.h"
-#include "wait.h"
 #include "zov_sip.h"
 
 namespace {
@@ -38,7 +38,6 @@ using Clock = std::chrono::steady_clock;
 using zov::SipCallState;
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(20);
-constexpr auto kPeerInterval = std::chrono::milliseconds(5);
 
 struct LastCallback {
     Clock::time_point at;
@@ -72,6 +71,9 @@ bool Settled(QFuture<zov::ChannelResult<void>> future) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    // The waits deliver Qt's events (the pump's timer, the channel's
+    // replies) and iterate the peer.
+    const zovtest::QtEventsBetweenPolls qtEvents;
     const int calls = argc > 1 ? std::atoi(argv[1]) : 1000;
     if (const std::string error = zovtest::KamailioServer::Start(); !error.empty()) {
         std::fprintf(stderr, "Kamailio: %s\n", error.c_str());
@@ -100,19 +102,13 @@ int main(int argc, char** argv) {
         });
         const auto state = [&] { return gateway.callState().value().state; };
 
-        // The peer after the engine: the engine points liblinphone's shared
-        // factory at the program's own (empty) media plugin folder, so the
-        // peer loads no system plugin built against another Qt.
         const bool started = Settled(gateway.initialize());
         zovtest::SipPeer callee("1002", "senha1002");
         callee.SetAutoAnswer(true);
-        QTimer peerTimer;
-        QObject::connect(&peerTimer, &QTimer::timeout, [&] { callee.Iterate(); });
-        peerTimer.start(kPeerInterval);
         if (!started ||
             !Settled(
                 gateway.registerExtension(QStringLiteral("1001"), QStringLiteral("senha1001"))) ||
-            !zov::test::waitUntil([&] {
+            !zovtest::WaitUntil([&] {
                 return callee.Registered() &&
                        zov_sip_registration_state() == LinphoneRegistrationOk;
             })) {
@@ -125,9 +121,9 @@ int main(int argc, char** argv) {
             int placed = 0;
             for (; placed < calls; ++placed) {
                 if (!Settled(gateway.call(QStringLiteral("1002"))) ||
-                    !zov::test::waitUntil([&] { return state() == SipCallState::Connected; }) ||
+                    !zovtest::WaitUntil([&] { return state() == SipCallState::Connected; }) ||
                     !Settled(gateway.hangup()) ||
-                    !zov::test::waitUntil([&] { return state() == SipCallState::Idle; })) {
+                    !zovtest::WaitUntil([&] { return state() == SipCallState::Idle; })) {
                     std::fprintf(stderr, "call %d did not go through\n", placed + 1);
                     break;
                 }

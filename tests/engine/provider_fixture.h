@@ -11,6 +11,7 @@
 #include "engine_fixture.h"
 #include "kamailio_server.h"
 #include "sip_peer.h"
+#include "wait_until.h"
 
 namespace zovtest {
 
@@ -68,6 +69,8 @@ protected:
         EngineTest::TearDown();
     }
 
+    // Every wait runs the engine's main loop, as the host's timer does.
+    const PollStep engineIteration_{zov_sip_iterate};
     std::vector<std::unique_ptr<SipPeer>> peers_;
 };
 

@@ -110,7 +110,7 @@ TEST_F(RegistrationTest, RegistrationDoesNotOutliveTheEngine) {
     EXPECT_EQ(g_engine.auth_info, nullptr);
     ASSERT_EQ(zov_sip_start(), 0);
     EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
-    IterateFor(std::chrono::milliseconds(200));
+    KeepPollingFor(std::chrono::milliseconds(200));
     EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
 }
 

@@ -116,7 +116,7 @@ TEST_F(TransferTest, CallTheUserHeldStaysHeldWhenTheTransferIsGivenUp) {
     ConsultAnswered();
     ASSERT_EQ(zov_sip_cancel_transfer(), 0);
     ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
-    IterateFor(std::chrono::milliseconds(200));
+    KeepPollingFor(std::chrono::milliseconds(200));
     EXPECT_EQ(zov_sip_call_state(), LinphoneCallStatePaused);
 }
 

@@ -1,6 +1,7 @@
 // Self-test of the provider harness: Kamailio with the fixture config and the
-// SIPp peers, driven by bare liblinphone cores. Each test is one thing the
-// product's own tests rely on the provider for.
+// SIPp peers, driven by peer phones, without the product's engine, so that a
+// failure here points at the provider, not at our code. Each test is one
+// thing the product's own tests rely on the provider for.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -13,19 +14,18 @@
 
 #include "child_process.h"
 #include "kamailio_server.h"
+#include "sip_peer.h"
 #include "sipp_peer.h"
-#include "test_phone.h"
+#include "wait_until.h"
 
 namespace zovtest {
 namespace {
 
 using namespace std::chrono_literals;
 
-bool Registered(std::initializer_list<TestPhone*> phones) {
-    for (TestPhone* phone : phones) {
-        if (!WaitFor(phones, 5s,
-                     [&] { return phone->registrationState() == LinphoneRegistrationOk; }))
-            return false;
+bool Registered(std::initializer_list<SipPeer*> phones) {
+    for (SipPeer* phone : phones) {
+        if (!WaitUntil([&] { return phone->Registered(); }, 5s)) return false;
     }
     return true;
 }
@@ -35,26 +35,35 @@ bool Ended(LinphoneCall* call) {
     return state == LinphoneCallReleased || state == LinphoneCallError || state == LinphoneCallEnd;
 }
 
+int ProtocolCode(LinphoneCall* call) {
+    const LinphoneErrorInfo* info = linphone_call_get_error_info(call);
+    return info ? linphone_error_info_get_protocol_code(info) : 0;
+}
+
 // caller dials callee's extension and callee answers; returns the two legs
 // once media runs on both.
 struct Leg {
     LinphoneCall* outgoing = nullptr;
     LinphoneCall* incoming = nullptr;
 };
-Leg Connect(TestPhone& caller, const char* callerUser, TestPhone& callee, const char* calleeUser) {
+Leg Connect(SipPeer& caller, const char* callerUser, SipPeer& callee, const char* calleeUser) {
     Leg leg;
-    leg.outgoing = caller.dial(calleeUser);
-    if (!WaitFor({&caller, &callee}, 5s, [&] {
-            leg.incoming = callee.findCall(callerUser, LinphoneCallIncomingReceived);
-            return leg.incoming != nullptr;
-        })) {
+    leg.outgoing = caller.Dial(calleeUser);
+    if (!WaitUntil(
+            [&] {
+                leg.incoming = callee.FindCall(callerUser, LinphoneCallIncomingReceived);
+                return leg.incoming != nullptr;
+            },
+            5s)) {
         return {};
     }
     linphone_call_accept(leg.incoming);
-    if (!WaitFor({&caller, &callee}, 5s, [&] {
-            return linphone_call_get_state(leg.outgoing) == LinphoneCallStreamsRunning &&
-                   linphone_call_get_state(leg.incoming) == LinphoneCallStreamsRunning;
-        })) {
+    if (!WaitUntil(
+            [&] {
+                return linphone_call_get_state(leg.outgoing) == LinphoneCallStreamsRunning &&
+                       linphone_call_get_state(leg.incoming) == LinphoneCallStreamsRunning;
+            },
+            5s)) {
         return {};
     }
     return leg;
@@ -71,12 +80,15 @@ class ProviderRegistrationTest : public ::testing::TestWithParam<RegistrationCas
 
 TEST_P(ProviderRegistrationTest, AcceptsOnlyTheExtensionsOwnPassword) {
     const RegistrationCase& c = GetParam();
-    TestPhone phone(c.ext, c.password);
-    ASSERT_TRUE(WaitFor({&phone}, 5s, [&] {
-        const LinphoneRegistrationState s = phone.registrationState();
-        return s == LinphoneRegistrationOk || s == LinphoneRegistrationFailed;
-    })) << "registration neither succeeded nor failed";
-    EXPECT_EQ(phone.registrationState(), c.expected);
+    SipPeer phone(c.ext.user, c.password != nullptr ? c.password : c.ext.password);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const LinphoneRegistrationState s = phone.RegistrationState();
+            return s == LinphoneRegistrationOk || s == LinphoneRegistrationFailed;
+        },
+        5s))
+        << "registration neither succeeded nor failed";
+    EXPECT_EQ(phone.RegistrationState(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,47 +102,57 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProviderCallTest, HoldAndResumeReachTheCalleeThroughItsGruu) {
-    TestPhone a(kExt1002), b(kExt1003);
+    SipPeer a(kExt1002.user, kExt1002.password), b(kExt1003.user, kExt1003.password);
     ASSERT_TRUE(Registered({&a, &b}));
     const Leg leg = Connect(a, "1002", b, "1003");
     ASSERT_NE(leg.outgoing, nullptr) << "the call was not connected";
 
     linphone_call_pause(leg.outgoing);
-    EXPECT_TRUE(WaitFor({&a, &b}, 5s, [&] {
-        return linphone_call_get_state(leg.outgoing) == LinphoneCallPaused &&
-               linphone_call_get_state(leg.incoming) == LinphoneCallPausedByRemote;
-    })) << "hold did not reach the callee";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return linphone_call_get_state(leg.outgoing) == LinphoneCallPaused &&
+                   linphone_call_get_state(leg.incoming) == LinphoneCallPausedByRemote;
+        },
+        5s))
+        << "hold did not reach the callee";
 
     linphone_call_resume(leg.outgoing);
-    EXPECT_TRUE(WaitFor({&a, &b}, 5s, [&] {
-        return linphone_call_get_state(leg.outgoing) == LinphoneCallStreamsRunning &&
-               linphone_call_get_state(leg.incoming) == LinphoneCallStreamsRunning;
-    })) << "resume did not reach the callee";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return linphone_call_get_state(leg.outgoing) == LinphoneCallStreamsRunning &&
+                   linphone_call_get_state(leg.incoming) == LinphoneCallStreamsRunning;
+        },
+        5s))
+        << "resume did not reach the callee";
 
     linphone_call_terminate(leg.incoming);
-    EXPECT_TRUE(WaitFor({&a, &b}, 5s, [&] { return a.callCount() == 0; }))
+    EXPECT_TRUE(WaitUntil([&] { return a.CallCount() == 0; }, 5s))
         << "the callee's BYE did not reach the caller";
 }
 
 TEST(ProviderCallTest, AttendedTransferConnectsTransfereeToConsultedParty) {
-    TestPhone transferor(kExt1002), transferee(kExt1003), consulted(kExt1004);
+    SipPeer transferor(kExt1002.user, kExt1002.password);
+    SipPeer transferee(kExt1003.user, kExt1003.password);
+    SipPeer consulted(kExt1004.user, kExt1004.password);
     ASSERT_TRUE(Registered({&transferor, &transferee, &consulted}));
     const Leg held = Connect(transferor, "1002", transferee, "1003");
     ASSERT_NE(held.outgoing, nullptr);
     linphone_call_pause(held.outgoing);
-    ASSERT_TRUE(WaitFor({&transferor, &transferee}, 5s, [&] {
-        return linphone_call_get_state(held.incoming) == LinphoneCallPausedByRemote;
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return linphone_call_get_state(held.incoming) == LinphoneCallPausedByRemote; }, 5s));
     const Leg consult = Connect(transferor, "1002", consulted, "1004");
     ASSERT_NE(consult.outgoing, nullptr);
 
     ASSERT_EQ(linphone_call_transfer_to_another(held.outgoing, consult.outgoing), 0);
 
-    EXPECT_TRUE(WaitFor({&transferor, &transferee, &consulted}, 10s, [&] {
-        return transferee.findCall("1004", LinphoneCallStreamsRunning) != nullptr &&
-               consulted.findCall("1003", LinphoneCallStreamsRunning) != nullptr &&
-               transferor.callCount() == 0;
-    })) << "transferee and consulted party were not connected, or the transferor kept a call";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return transferee.FindCall("1004", LinphoneCallStreamsRunning) != nullptr &&
+                   consulted.FindCall("1003", LinphoneCallStreamsRunning) != nullptr &&
+                   transferor.CallCount() == 0;
+        },
+        10s))
+        << "transferee and consulted party were not connected, or the transferor kept a call";
 }
 
 struct RefusalCase {
@@ -142,11 +164,11 @@ struct RefusalCase {
 class ProviderRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ProviderRefusalTest, RefusesWithTheRightCode) {
-    TestPhone a(kExt1002);
+    SipPeer a(kExt1002.user, kExt1002.password);
     ASSERT_TRUE(Registered({&a}));
-    LinphoneCall* call = a.dial(GetParam().destination);
+    LinphoneCall* call = a.Dial(GetParam().destination);
     ASSERT_NE(call, nullptr);
-    ASSERT_TRUE(WaitFor({&a}, 5s, [&] { return Ended(call); }));
+    ASSERT_TRUE(WaitUntil([&] { return Ended(call); }, 5s));
     EXPECT_EQ(ProtocolCode(call), GetParam().code);
 }
 
@@ -161,19 +183,21 @@ INSTANTIATE_TEST_SUITE_P(Destinations, ProviderRefusalTest,
 // kept beside the new one, the INVITE would fork to the dead contact too and
 // the live callee's 486 would wait for that branch to time out.
 TEST(ProviderCallTest, BusyReplyIsNotHeldBackByAStaleRegistration) {
-    TestPhone crashed(kExt1003);
+    SipPeer crashed(kExt1003.user, kExt1003.password);
     ASSERT_TRUE(Registered({&crashed}));
-    crashed.dropOffNetwork();
-    TestPhone a(kExt1002), b(kExt1003);
+    crashed.DropOffNetwork();
+    SipPeer a(kExt1002.user, kExt1002.password), b(kExt1003.user, kExt1003.password);
     ASSERT_TRUE(Registered({&a, &b}));
 
-    LinphoneCall* call = a.dial("1003");
-    ASSERT_TRUE(WaitFor({&a, &b}, 5s, [&] {
-        LinphoneCall* incoming = b.findCall("1002", LinphoneCallIncomingReceived);
-        if (incoming != nullptr) linphone_call_decline(incoming, LinphoneReasonBusy);
-        return incoming != nullptr;
-    }));
-    ASSERT_TRUE(WaitFor({&a, &b}, 2s, [&] { return Ended(call); }))
+    LinphoneCall* call = a.Dial("1003");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            LinphoneCall* incoming = b.FindCall("1002", LinphoneCallIncomingReceived);
+            if (incoming != nullptr) linphone_call_decline(incoming, LinphoneReasonBusy);
+            return incoming != nullptr;
+        },
+        5s));
+    ASSERT_TRUE(WaitUntil([&] { return Ended(call); }, 2s))
         << "the callee declined, but the caller is still waiting";
     EXPECT_EQ(ProtocolCode(call), 486);
 }
@@ -183,18 +207,18 @@ TEST(ProviderCallTest, BusyReplyIsNotHeldBackByAStaleRegistration) {
 TEST(SippPeerTest, BusyPrefixEndsEveryCallWith486) {
     const auto peer = SippPeer::Start("uas_busy.xml");
     ASSERT_TRUE(peer->Running()) << peer->Error();
-    TestPhone a(kExt1002);
+    SipPeer a(kExt1002.user, kExt1002.password);
     ASSERT_TRUE(Registered({&a}));
 
     constexpr int kCalls = 30;
     int busy = 0;
     for (int i = 0; i < kCalls; ++i) {
-        LinphoneCall* call = a.dial(kBusyPrefixDestination);
+        LinphoneCall* call = a.Dial(kBusyPrefixDestination);
         ASSERT_NE(call, nullptr);
-        ASSERT_TRUE(WaitFor({&a}, 3s, [&] { return Ended(call); }))
+        ASSERT_TRUE(WaitUntil([&] { return Ended(call); }, 3s))
             << "call " << i + 1 << " never ended: the 486 did not reach the caller";
         if (ProtocolCode(call) == 486) ++busy;
-        ASSERT_TRUE(WaitFor({&a}, 3s, [&] { return a.callCount() == 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return a.CallCount() == 0; }, 3s));
     }
     EXPECT_EQ(busy, kCalls);
     EXPECT_TRUE(peer->Running()) << peer->Error();
@@ -240,7 +264,7 @@ TEST(SippPeerTest, SippCallerSeesEvery486UnderLoad) {
                            "/dev/null", work + "/sipp.err", &error);
     ASSERT_GT(caller, 0) << error;
     std::string how;
-    const bool finished = detail::WaitUntil(40s, [&] { return detail::ChildExited(caller, &how); });
+    const bool finished = WaitUntil([&] { return detail::ChildExited(caller, &how); }, 40s);
     if (!finished) detail::StopChild(caller, 2s);
     EXPECT_TRUE(finished) << "the SIPp caller did not finish";
     EXPECT_EQ(how, "exited with status 0") << detail::TailOfFile(work + "/sipp.err", 2048);
@@ -250,14 +274,14 @@ TEST(SippPeerTest, SippCallerSeesEvery486UnderLoad) {
 TEST(SippPeerTest, AnsweringPeerHangsUpByItself) {
     const auto peer = SippPeer::Start("uas_answer_bye.xml");
     ASSERT_TRUE(peer->Running()) << peer->Error();
-    TestPhone a(kExt1002);
+    SipPeer a(kExt1002.user, kExt1002.password);
     ASSERT_TRUE(Registered({&a}));
 
-    LinphoneCall* call = a.dial("9100");
-    ASSERT_TRUE(WaitFor({&a}, 5s, [&] {
-        return linphone_call_get_state(call) == LinphoneCallStreamsRunning;
-    })) << "the peer's 200 OK did not set up the call";
-    EXPECT_TRUE(WaitFor({&a}, 5s, [&] { return Ended(call); }))
+    LinphoneCall* call = a.Dial("9100");
+    ASSERT_TRUE(
+        WaitUntil([&] { return linphone_call_get_state(call) == LinphoneCallStreamsRunning; }, 5s))
+        << "the peer's 200 OK did not set up the call";
+    EXPECT_TRUE(WaitUntil([&] { return Ended(call); }, 5s))
         << "the peer's BYE did not reach the caller";
     EXPECT_EQ(ProtocolCode(call), 0);
 }
@@ -289,7 +313,7 @@ TEST(KamailioServerTest, RestartsAtOnceAndNamesAPortHeldByOthers) {
     close(squatter);
 
     EXPECT_EQ(KamailioServer::Start(), "");
-    TestPhone phone(kExt1001);
+    SipPeer phone(kExt1001.user, kExt1001.password);
     EXPECT_TRUE(Registered({&phone}));
 }
 

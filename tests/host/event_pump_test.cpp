@@ -11,6 +11,7 @@
 #include "in_call_methods.h"
 #include "kamailio_server.h"
 #include "sip_peer.h"
+#include "wait_until.h"
 #include "zov_sip.h"
 
 namespace host {
@@ -107,6 +108,8 @@ protected:
     std::vector<Event> events_;
     size_t searchFrom_ = 0;
     std::vector<std::string> alerts_;
+    // The engine runs between the polls of every wait too, besides the ticks.
+    const zovtest::PollStep engineIteration_{zov_sip_iterate};
     std::vector<std::unique_ptr<SipPeer>> peers_;
 };
 

@@ -19,6 +19,7 @@
 
 #include "event_pump.h"
 #include "kamailio_server.h"
+#include "qt_events.h"
 #include "sip_peer.h"
 #include "zov_sip.h"
 
@@ -87,14 +88,6 @@ private:
 
 namespace {
 
-// The engine and the peers iterate, and Qt delivers the bus's messages.
-bool Until(const std::function<bool()>& condition) {
-    return WaitUntil([&] {
-        QCoreApplication::processEvents();
-        return condition();
-    });
-}
-
 class IncomingCallNotificationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,7 +116,7 @@ protected:
         notification_->Follow(pump_.lastCallState);
     }
     bool TickUntil(const std::function<bool()>& condition) {
-        return Until([&] {
+        return WaitUntil([&] {
             Tick();
             return condition();
         });
@@ -142,6 +135,9 @@ protected:
     std::unique_ptr<host::IncomingCallNotification> notification_ =
         std::make_unique<host::IncomingCallNotification>([this] { ++answered_; });
     host::PumpState pump_;
+    // The engine runs between the polls of every wait, besides the peer and
+    // Qt (which delivers the bus's messages).
+    const PollStep engineIteration_{zov_sip_iterate};
     std::unique_ptr<SipPeer> caller_;
 };
 
@@ -201,6 +197,7 @@ TEST_F(IncomingCallNotificationTest, RecusarDeclinesTheCall) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication application(argc, argv);
+    const zovtest::QtEventsBetweenPolls qtEvents;
     ::testing::AddGlobalTestEnvironment(new zovtest::KamailioEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -8,7 +8,6 @@
 #include <string.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -18,6 +17,7 @@
 #include "binary_messenger.h"
 #include "channel_contract.h"
 #include "method_channel.h"
+#include "qt_events.h"
 #include "sip_channel_handler.h"
 #include "zov_sip.h"
 
@@ -130,8 +130,7 @@ TEST(PasswordCopiesTest, EveryCopyOnTheHostsSideIsOverwrittenBeforeItIsFreed) {
                                     readReplyHeldIt = Holds(reply, password);
                                     ++replies;
                                 });
-        const QDeadlineTimer deadline(10'000);
-        while (replies < 3 && !deadline.hasExpired()) QCoreApplication::processEvents();
+        zovtest::WaitUntil([&] { return replies == 3; });
         // The last event's buffers are released once its event is done.
         QCoreApplication::processEvents();
         gWatching = false;
@@ -148,6 +147,7 @@ TEST(PasswordCopiesTest, EveryCopyOnTheHostsSideIsOverwrittenBeforeItIsFreed) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const zovtest::QtEventsBetweenPolls qtEvents;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -13,6 +13,7 @@
 
 #include "child_process.h"
 #include "softphone.h"
+#include "wait_until.h"
 #include "x_session.h"
 
 namespace zovtest {
@@ -34,16 +35,18 @@ TEST(InstalledProgramTest, ShowsItsWindowAndExitsWhenClosed) {
     ASSERT_EQ(phone.error(), "");
 
     std::optional<XWindow> window;
-    const bool shown = detail::WaitUntil(20s, [&] {
-        window = session.FindWindow(phone.pid(), "ZOV Zivez");
-        return window && session.IsOnScreen(*window) && session.IsManaged(*window);
-    });
+    const bool shown = WaitUntil(
+        [&] {
+            window = session.FindWindow(phone.pid(), "ZOV Zivez");
+            return window && session.IsOnScreen(*window) && session.IsManaged(*window);
+        },
+        20s);
     ASSERT_TRUE(shown) << phone.Output();
     // The UI module loaded: the login screen's blue "Entrar" button is drawn.
     const auto [width, height] = session.SizeOf(*window);
-    EXPECT_TRUE(detail::WaitUntil(10s, [&] {
-        return session.CountPixels(*window, 0, 0, width, height, 0x0068B2, 24) > 500;
-    })) << phone.Output();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return session.CountPixels(*window, 0, 0, width, height, 0x0068B2, 24) > 500; }, 10s))
+        << phone.Output();
     if (const char* folder = std::getenv("ZOV_SCREENSHOT_DIR")) {
         EXPECT_TRUE(session.Screenshot(*window, std::string(folder) + "/installed-login.png"));
     }
@@ -51,14 +54,12 @@ TEST(InstalledProgramTest, ShowsItsWindowAndExitsWhenClosed) {
     // A link opened as a desktop opens it starts a second instance through
     // the desktop entry, which hands over and brings the window back.
     ASSERT_TRUE(session.Minimise(*window));
-    ASSERT_TRUE(
-        detail::WaitUntil(10s, [&] { return session.StateOf(*window) == WmState::kIconic; }));
+    ASSERT_TRUE(WaitUntil([&] { return session.StateOf(*window) == WmState::kIconic; }, 10s));
     Softphone link("/usr/bin/xdg-open", {"tel:1002"}, std::string(scratch) + "/xdg-open.log");
     ASSERT_EQ(link.error(), "");
     EXPECT_EQ(link.WaitForExit(15s), "exited with status 0") << link.Output();
-    EXPECT_TRUE(detail::WaitUntil(10s, [&] {
-        return session.StateOf(*window) == WmState::kNormal;
-    })) << "the link did not reach the running program";
+    EXPECT_TRUE(WaitUntil([&] { return session.StateOf(*window) == WmState::kNormal; }, 10s))
+        << "the link did not reach the running program";
 
     ASSERT_TRUE(session.Close(*window));
     EXPECT_EQ(phone.WaitForExit(15s), "exited with status 0") << phone.Output();

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "wait_until.h"
+
 namespace zovtest::detail {
 
 namespace {
@@ -98,7 +100,7 @@ void StopChild(pid_t pid, std::chrono::milliseconds grace) {
     if (pid <= 0) return;
     kill(-pid, SIGTERM);
     std::string how;
-    if (!WaitUntil(grace, [&] { return ChildExited(pid, &how); })) {
+    if (!WaitUntil([&] { return ChildExited(pid, &how); }, grace)) {
         kill(-pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }

@@ -38,20 +38,4 @@ std::string MakeTempDir(const char* prefix);
 void RemoveTree(const std::string& dir);
 std::string TailOfFile(const std::string& path, std::size_t maxBytes);
 
-// Polls cond every few milliseconds until it holds or timeout passes.
-template <class Cond>
-bool WaitUntil(std::chrono::milliseconds timeout, Cond cond);
-
 }  // namespace zovtest::detail
-
-#include <thread>
-
-template <class Cond>
-bool zovtest::detail::WaitUntil(std::chrono::milliseconds timeout, Cond cond) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "child_process.h"
+#include "wait_until.h"
 
 namespace zovtest {
 namespace {
@@ -89,7 +90,7 @@ void StopLocked(bool reportLog = true) {
         detail::StopChild(gPid, kStopGrace);
         // The main process may exit before every worker has closed the socket;
         // the next program's Start needs the port free.
-        detail::WaitUntil(kStopGrace, [] { return !detail::UdpPortListed(kProviderPort); });
+        WaitUntil([] { return !detail::UdpPortListed(kProviderPort); }, kStopGrace);
         gPid = -1;
     }
     detail::RemoveTree(gRuntimeDir);
@@ -128,10 +129,12 @@ std::string KamailioServer::Start() {
 
     int attempt = 0;
     bool exited = false;
-    const bool up = detail::WaitUntil(kStartDeadline, [&] {
-        exited = detail::ChildExited(gPid, &how);
-        return exited || AnswersOptions(++attempt);
-    });
+    const bool up = WaitUntil(
+        [&] {
+            exited = detail::ChildExited(gPid, &how);
+            return exited || AnswersOptions(++attempt);
+        },
+        kStartDeadline);
     if (up && !exited) return {};
 
     std::string message = exited ? "Kamailio " + how + " while starting"

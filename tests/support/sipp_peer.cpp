@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "child_process.h"
+#include "wait_until.h"
 
 namespace zovtest {
 namespace {
@@ -74,10 +75,12 @@ std::unique_ptr<SippPeer> SippPeer::Start(const std::string& scenarioFile, int p
     if (peer->pid_ < 0) return peer;
 
     bool exited = false;
-    detail::WaitUntil(kListenDeadline, [&] {
-        exited = !peer->Running();
-        return exited || detail::UdpPortListed(port);
-    });
+    WaitUntil(
+        [&] {
+            exited = !peer->Running();
+            return exited || detail::UdpPortListed(port);
+        },
+        kListenDeadline);
     if (!exited && !detail::UdpPortListed(port)) {
         peer->error_ =
             "sipp did not listen on UDP 127.0.0.1:" + std::to_string(port) + " within 10 s";

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "child_process.h"
+#include "wait_until.h"
 
 namespace zovtest {
 namespace {
@@ -15,9 +16,6 @@ namespace fs = std::filesystem;
 constexpr auto kStopGrace = 5s;
 
 }  // namespace
-
-ProgramFolder::ProgramFolder(UiModule module)
-    : ProgramFolder(module == UiModule::kTestModule ? ZOV_PROCESS_TEST_MODULE_DIR : "") {}
 
 ProgramFolder::ProgramFolder(const std::string& moduleFolder) {
     folder_ = detail::MakeTempDir("zov-program");
@@ -61,7 +59,7 @@ Softphone::~Softphone() {
 std::string Softphone::WaitForExit(std::chrono::milliseconds deadline) {
     if (pid_ <= 0 || !exitStatus_.empty()) return exitStatus_;
     std::string how;
-    if (detail::WaitUntil(deadline, [&] { return detail::ChildExited(pid_, &how); })) {
+    if (WaitUntil([&] { return detail::ChildExited(pid_, &how); }, deadline)) {
         exitStatus_ = how;
     }
     return exitStatus_;

@@ -2,8 +2,8 @@
 
 // The softphone as the user runs it: a program folder laid out like the
 // shipped one (the executable, the SIP engine's runtime files and data/app)
-// with the test UI module in data/app, and the program started from it as a
-// separate process.
+// with a UI module of the test's choice in data/app, and the program started
+// from it as a separate process.
 
 #include <sys/types.h>
 
@@ -14,15 +14,15 @@
 
 namespace zovtest {
 
+inline constexpr char kNoUiModule[] = "";
+
 // A private copy of the program folder. The executable is copied, not linked:
 // the host finds data/ next to its resolved path, and a symbolic link would
 // lead it back to the build folder.
 class ProgramFolder {
 public:
-    enum class UiModule { kTestModule, kMissing };
-
-    explicit ProgramFolder(UiModule module);
-    // With the UI module built in `moduleFolder` as data/app.
+    // With the UI module built in `moduleFolder` as data/app; with none when
+    // it is kNoUiModule.
     explicit ProgramFolder(const std::string& moduleFolder);
     ~ProgramFolder();
     ProgramFolder(const ProgramFolder&) = delete;

@@ -12,12 +12,12 @@
 #include <cstdlib>
 
 #include "child_process.h"
+#include "wait_until.h"
 
 namespace zovtest {
 namespace {
 
 using namespace std::chrono_literals;
-using detail::WaitUntil;
 
 constexpr auto kStartDeadline = 10s;
 constexpr auto kToolDeadline = 10s;
@@ -145,9 +145,9 @@ bool XSession::StartWindowManager() {
     windowManager_ = StartClient(
         {"/usr/bin/openbox", "--sm-disable", "--config-file", ZOV_OPENBOX_CONFIG}, "openbox");
     const XWindow root = DefaultRootWindow(display_);
-    if (windowManager_ > 0 && WaitUntil(kStartDeadline, [&] {
-            return !CardinalsOf(display_, root, "_NET_SUPPORTING_WM_CHECK").empty();
-        })) {
+    if (windowManager_ > 0 &&
+        WaitUntil([&] { return !CardinalsOf(display_, root, "_NET_SUPPORTING_WM_CHECK").empty(); },
+                  kStartDeadline)) {
         return true;
     }
     error_ = "openbox did not start: " + detail::TailOfFile(folder_ + "/openbox.err", 2000);
@@ -161,7 +161,7 @@ bool XSession::StartTrayHost() {
     const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display_));
     const Atom tray = XInternAtom(display_, selection.c_str(), False);
     if (trayHost_ > 0 &&
-        WaitUntil(kStartDeadline, [&] { return XGetSelectionOwner(display_, tray) != None; })) {
+        WaitUntil([&] { return XGetSelectionOwner(display_, tray) != None; }, kStartDeadline)) {
         return true;
     }
     error_ = "trayer did not take the tray: " + detail::TailOfFile(folder_ + "/trayer.err", 2000);
@@ -173,7 +173,7 @@ void XSession::StopTrayHost() {
     trayHost_ = -1;
     const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display_));
     const Atom tray = XInternAtom(display_, selection.c_str(), False);
-    WaitUntil(kStartDeadline, [&] { return XGetSelectionOwner(display_, tray) == None; });
+    WaitUntil([&] { return XGetSelectionOwner(display_, tray) == None; }, kStartDeadline);
 }
 
 std::vector<XWindow> XSession::WindowsOf(pid_t pid) {
@@ -362,7 +362,7 @@ bool XSession::RunTool(const std::vector<std::string>& argv) {
         detail::SpawnChild(argv, folder_ + "/tool.out", folder_ + "/tool.err", &error);
     if (pid < 0) return false;
     std::string how;
-    if (!WaitUntil(kToolDeadline, [&] { return detail::ChildExited(pid, &how); })) {
+    if (!WaitUntil([&] { return detail::ChildExited(pid, &how); }, kToolDeadline)) {
         detail::StopChild(pid, kStopGrace);
         return false;
     }

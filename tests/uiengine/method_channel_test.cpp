@@ -11,13 +11,13 @@
 
 #include "binary_messenger.h"
 #include "method_channel.h"
-#include "wait_until.h"
+#include "qt_events.h"
 
 namespace uiengine {
 namespace {
 
-using test::DrainPostedEvents;
-using test::WaitUntil;
+using zovtest::DrainPostedEvents;
+using zovtest::WaitUntil;
 
 constexpr char kChannel[] = "zov.softphone/sip";
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 
+#include "qt_events.h"
+
 // Qt Quick needs a QGuiApplication on the main thread for the whole run. The
 // offscreen platform is the default so the tests also run by hand without a
 // display.
@@ -9,6 +11,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
+    const zovtest::QtEventsBetweenPolls qtEvents;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,14 +10,14 @@
 
 #include "engine_messenger.h"
 #include "method_channel.h"
+#include "qt_events.h"
 #include "view_controller.h"
-#include "wait_until.h"
 
 namespace uiengine {
 namespace {
 
-using test::DrainPostedEvents;
-using test::WaitUntil;
+using zovtest::DrainPostedEvents;
+using zovtest::WaitUntil;
 
 UiModuleDescription TestModule(QString rootComponent = QStringLiteral("Root")) {
     return UiModuleDescription{QStringLiteral(ZOV_UIENGINE_TEST_DATA_DIR),

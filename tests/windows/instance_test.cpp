@@ -8,15 +8,16 @@
 
 #include "executable_folder.h"
 #include "fake_window_content.h"
+#include "message_pump.h"
 #include "tray_probe.h"
-#include "wait.h"
 #include "wide_text.h"
 #include "window_constants.h"
 
 namespace {
 
+using wintest::kWaitLimit;
 using wintest::TrayIconExists;
-using wintest::WaitUntil;
+using zovtest::WaitUntil;
 
 class HostProcess {
 public:
@@ -58,9 +59,11 @@ bool HandledEverythingPosted(HWND window) {
     static ULONG_PTR token = 0;
     ++token;
     PostMessageW(window, wintest::kProbeMessage, token, 0);
-    return WaitUntil([&] {
-        return reinterpret_cast<ULONG_PTR>(GetPropW(window, wintest::kProbeProperty)) == token;
-    });
+    return WaitUntil(
+        [&] {
+            return reinterpret_cast<ULONG_PTR>(GetPropW(window, wintest::kProbeProperty)) == token;
+        },
+        kWaitLimit);
 }
 
 bool InTray(HWND window) { return !IsWindowVisible(window) && TrayIconExists(window); }
@@ -70,19 +73,20 @@ TEST(SingleInstanceTest, SecondStartHandsOverAndHiddenSecondStartStaysQuiet) {
     HostProcess first(L"--startup");
     ASSERT_TRUE(first.started());
     HWND window = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (window = RunningWindow()) != nullptr; }));
-    ASSERT_TRUE(WaitUntil([&] { return InTray(window); })) << "the hidden start goes to the tray";
+    ASSERT_TRUE(WaitUntil([&] { return (window = RunningWindow()) != nullptr; }, kWaitLimit));
+    ASSERT_TRUE(WaitUntil([&] { return InTray(window); }, kWaitLimit))
+        << "the hidden start goes to the tray";
 
     {
         HostProcess second(L"");
         EXPECT_EQ(second.WaitForExit(), 0u);
     }
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }, kWaitLimit));
     EXPECT_FALSE(TrayIconExists(window)) << "restoring removes the icon";
     EXPECT_FALSE(IsIconic(window));
 
     PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    ASSERT_TRUE(WaitUntil([&] { return InTray(window); }));
+    ASSERT_TRUE(WaitUntil([&] { return InTray(window); }, kWaitLimit));
     {
         HostProcess hidden(L"--startup");
         EXPECT_EQ(hidden.WaitForExit(), 0u);
@@ -94,10 +98,10 @@ TEST(SingleInstanceTest, SecondStartHandsOverAndHiddenSecondStartStaysQuiet) {
     for (const wchar_t* notTheOption : {L"--Startup", L"--startup2"}) {
         HostProcess second(notTheOption);
         EXPECT_EQ(second.WaitForExit(), 0u);
-        EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }))
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }, kWaitLimit))
             << host::ToUtf8(notTheOption);
         PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        ASSERT_TRUE(WaitUntil([&] { return InTray(window); }));
+        ASSERT_TRUE(WaitUntil([&] { return InTray(window); }, kWaitLimit));
     }
 
     PostMessageW(window, WM_CLOSE, 0, 0);

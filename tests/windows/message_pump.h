@@ -1,30 +1,31 @@
-// Waiting for a condition while this thread's window messages run.
+// The wait's step in the Win32 tests: this thread's window messages are
+// dispatched between polls, as the program's message loop would.
 #pragma once
 
 #include <windows.h>
 
 #include <chrono>
-#include <functional>
+
+#include "wait_until.h"
 
 namespace wintest {
 
+// Under Wine a process starts and a window shows more slowly than the
+// default deadline allows for.
 inline constexpr std::chrono::seconds kWaitLimit{15};
 
-// Dispatches this thread's messages until `done` holds or the limit passes;
-// returns `done`'s last answer.
-inline bool WaitUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = kWaitLimit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+class MessagesBetweenPolls {
+public:
+    MessagesBetweenPolls() = default;
+
+private:
+    zovtest::PollStep step_{[] {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
+    }};
+};
 
 }  // namespace wintest

@@ -8,16 +8,17 @@
 #include "fake_window_content.h"
 #include "incoming_call_alert.h"
 #include "main_window.h"
+#include "message_pump.h"
 #include "sip_engine_double.h"
 #include "tray_probe.h"
-#include "wait.h"
 #include "window_constants.h"
 
 namespace {
 
 using wintest::FakeWindowContent;
+using wintest::kWaitLimit;
 using wintest::TrayIconExists;
-using wintest::WaitUntil;
+using zovtest::WaitUntil;
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -35,7 +36,7 @@ protected:
         window_ = std::make_unique<host::MainWindow>(std::move(content), startHidden);
         ASSERT_TRUE(window_->CreateWindowAt(host::kWindowTitleUtf16, host::kWindowOrigin,
                                             host::kWindowSize));
-        ASSERT_TRUE(WaitUntil([this] { return content_->framesDelivered() > 0; }));
+        ASSERT_TRUE(WaitUntil([this] { return content_->framesDelivered() > 0; }, kWaitLimit));
     }
 
     HWND Window() const { return window_->Handle(); }
@@ -118,7 +119,7 @@ TEST_F(MainWindowTest, HiddenStartStaysInTheTrayUntilActivated) {
     EXPECT_TRUE(TrayIconExists(Window()));
 
     PostMessageW(Window(), host::kActivateInstanceMessage, 0, 0);
-    ASSERT_TRUE(WaitUntil([this] { return IsWindowVisible(Window()) != FALSE; }));
+    ASSERT_TRUE(WaitUntil([this] { return IsWindowVisible(Window()) != FALSE; }, kWaitLimit));
     EXPECT_FALSE(window_->InTray());
     EXPECT_FALSE(TrayIconExists(Window()));
 }
@@ -141,7 +142,7 @@ TEST_F(MainWindowTest, ShellRestartBringsTheIconBack) {
 TEST_F(MainWindowTest, TimerPumpsEngineEventsOnTheChannel) {
     wintest::Engine().registrationState = ZOV_SIP_REGISTRATION_OK;
     Create(false);
-    ASSERT_TRUE(WaitUntil([this] { return !content_->events().empty(); }));
+    ASSERT_TRUE(WaitUntil([this] { return !content_->events().empty(); }, kWaitLimit));
     EXPECT_EQ(content_->events().front(), "registration");
     EXPECT_EQ(window_->Pump().lastRegistrationState, host::RegistrationState::Ok);
     EXPECT_GT(wintest::Engine().iterations, 0);
@@ -171,10 +172,12 @@ TEST_F(MainWindowTest, IncomingCallWhileInTheTrayKeepsTheWindowHidden) {
     Create(true);
     wintest::Engine().callState = ZOV_SIP_CALL_INCOMING_RECEIVED;
     wintest::Engine().peer = "2002";
-    ASSERT_TRUE(WaitUntil([this] {
-        const auto& events = content_->events();
-        return std::find(events.begin(), events.end(), "callState") != events.end();
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            const auto& events = content_->events();
+            return std::find(events.begin(), events.end(), "callState") != events.end();
+        },
+        kWaitLimit));
     EXPECT_TRUE(window_->InTray());
     EXPECT_FALSE(IsWindowVisible(Window()));
 }

@@ -124,7 +124,8 @@ TEST_F(CallHistoryTest, AddsIssuedWithoutWaitingReachTheFileInCallOrder) {
     ASSERT_TRUE(last.ok());
     EXPECT_EQ(last.value().size(), kCount);
     EXPECT_TRUE(await(adds.first()).value().contains(at(10'000, QStringLiteral("0"))));
-    EXPECT_TRUE(test::waitFor(history_.pendingWrite()));
+    const QFuture<void> written = history_.pendingWrite();
+    EXPECT_TRUE(zovtest::WaitUntil([&] { return written.isFinished(); }, test::kDeadline));
     EXPECT_EQ(readBytes(history_.file()), expected);
 }
 

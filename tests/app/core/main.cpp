@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_events.h"
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const zovtest::QtEventsBetweenPolls qtEvents;
     const QStringList arguments = app.arguments();
     if (arguments.value(1) == QLatin1String("--store-child")) {
         return zov::test::runStoreChild(arguments.mid(2));

@@ -5,12 +5,29 @@
 #include "store_test_support.h"
 
 #include <QDateTime>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace zov::test {
 
 namespace {
+
+// Whether the operation finished before the deadline. The second writer
+// works as fast as the store lets it, so that a kill lands in the middle of
+// a write: it waits on the future's own signal rather than polling.
+bool waitFor(const QFuture<void>& future) {
+    if (future.isFinished()) return true;
+    QEventLoop loop;
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kDeadline, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished()) loop.exec();
+    return future.isFinished();
+}
 
 CallRecord numbered(const QString& tag, int index) {
     return CallRecord{QStringLiteral("%1-%2").arg(tag).arg(index), true, true,

@@ -1,27 +1,12 @@
 #include "store_test_support.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QFutureWatcher>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace zov::test {
-
-bool waitFor(const QFuture<void>& future, std::chrono::milliseconds deadline) {
-    if (future.isFinished()) return true;
-    QEventLoop loop;
-    QFutureWatcher<void> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    if (!future.isFinished()) loop.exec();
-    return future.isFinished();
-}
 
 QByteArray readBytes(const QString& path) {
     QFile file(path);
@@ -90,15 +75,7 @@ bool waitUntilBlockedOnLock(const QString& path) {
         }
         return false;
     };
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (blocked()) loop.quit();
-    });
-    QTimer::singleShot(kDeadline, &loop, &QEventLoop::quit);
-    poll.start(5);
-    if (!blocked()) loop.exec();
-    return blocked();
+    return zovtest::WaitUntil(blocked, kDeadline);
 }
 
 QStringList childArguments(const QString& mode, const QStringList& rest) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "wait_until.h"
+
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -29,12 +31,11 @@ namespace zov::test {
 
 inline constexpr std::chrono::seconds kDeadline{60};
 
-// Runs the event loop until the future has finished, or the deadline passed.
-bool waitFor(const QFuture<void>& future, std::chrono::milliseconds deadline = kDeadline);
-
+// The future's result once it has finished; a timed-out error when the
+// deadline passed first.
 template <typename T>
 T await(const QFuture<T>& future) {
-    const bool finished = waitFor(QFuture<void>(future));
+    const bool finished = zovtest::WaitUntil([&] { return future.isFinished(); }, kDeadline);
     EXPECT_TRUE(finished) << "no result before the deadline";
     return finished ? future.result() : T(StoreError{QStringLiteral("timed out")});
 }
@@ -81,8 +82,8 @@ private:
     int fd_ = -1;
 };
 
-// Runs the event loop until some thread waits for a lock on the file, which
-// Linux lists in /proc/locks; false when the deadline passed first.
+// Waits until some thread waits for a lock on the file, which Linux lists in
+// /proc/locks; false when the deadline passed first.
 bool waitUntilBlockedOnLock(const QString& path);
 
 // Runs this test program as a child in the given mode; see store_child.h.

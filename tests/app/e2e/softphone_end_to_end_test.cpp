@@ -198,7 +198,7 @@ protected:
             ASSERT_TRUE(session_->Key("space"));
             ASSERT_TRUE(session_->Key("shift+Tab"));
         }
-        IterateFor(300ms);  // the last keys have been drawn
+        KeepPollingFor(300ms);  // the last keys have been drawn
         Snap(window, "login");
         ASSERT_TRUE(session_->Key("Return"));
         if (!ShowsOnline(window)) {
@@ -233,7 +233,7 @@ protected:
     }
 
     void Press(XWindow window, int panelButton) {
-        IterateFor(300ms);  // the panel has redrawn for the latest state
+        KeepPollingFor(300ms);  // the panel has redrawn for the latest state
         ASSERT_TRUE(
             session_->Click(window, kPanelButton[panelButton].x, kPanelButton[panelButton].y, 1));
     }
@@ -289,7 +289,7 @@ TEST_F(SoftphoneEndToEndTest, LogInCallHangUpAndComeBackLoggedIn) {
     ASSERT_TRUE(session_->Key("Return"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
     EXPECT_EQ(peer_->RemoteUser(), "1001");
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(window, "call-connected");
     Press(window, 2);  // "Encerrar"
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }, 10s));
@@ -310,7 +310,7 @@ TEST_F(SoftphoneEndToEndTest, LogInCallHangUpAndComeBackLoggedIn) {
     peer_->SetAutoAnswer(false);
     ASSERT_TRUE(peer_->Dial("1001"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallOutgoingRinging; }, 10s));
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(again, "call-incoming");
     ASSERT_EQ(peer_->Hangup(), 0);
     ASSERT_TRUE(WaitUntil([&] { return (lines = HistoryLines()).size() == 2; }));
@@ -341,7 +341,7 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
         ASSERT_TRUE(session_->Type("1003"));
         ASSERT_TRUE(session_->Key("Return"));
         ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallIncomingReceived; }, 15s));
-        IterateFor(500ms);
+        KeepPollingFor(500ms);
         Snap(window, "call-consulting");
         ASSERT_EQ(third.Answer(), 0);
         ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallStreamsRunning; }, 15s));
@@ -352,21 +352,21 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
     dial();
     Press(window, 0);  // "Colocar em espera"
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallPausedByRemote; }));
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(window, "call-held");
     Press(window, 0);  // "Retomar"
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }));
     // Held by the other side.
     ASSERT_EQ(peer_->Hold(), 0);
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallPaused; }));
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(window, "call-remote-hold");
     ASSERT_EQ(peer_->Resume(), 0);
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }));
 
     // An attended transfer, completed: 1002 ends up talking to 1003.
     consult();
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(window, "call-consult-ready");
     Press(window, 0);  // "Concluir transferência"
     ASSERT_TRUE(WaitUntil(
@@ -404,12 +404,12 @@ TEST_F(SoftphoneEndToEndTest, KeypadDigitsAndMuteDuringACall) {
     ASSERT_TRUE(session_->Type("1002"));
     ASSERT_TRUE(session_->Key("Return"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(window, "call-incall-controls");
 
     // Keys clicked, then typed on the keyboard; letters are not keys.
     ASSERT_TRUE(session_->Click(window, kKeypadToggle.x, kKeypadToggle.y, 1));
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     ASSERT_TRUE(session_->Click(window, kKeypadOne.x, kKeypadOne.y, 1));                      // "1"
     ASSERT_TRUE(session_->Click(window, kKeypadOne.x, kKeypadOne.y + 3 * kKeypadStep.y, 1));  // "*"
     ASSERT_TRUE(WaitUntil([&] { return peer_->ReceivedDigits() == "1*"; }, 10s))
@@ -417,14 +417,14 @@ TEST_F(SoftphoneEndToEndTest, KeypadDigitsAndMuteDuringACall) {
     ASSERT_TRUE(session_->Type("x#0"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->ReceivedDigits() == "1*#0"; }, 10s))
         << peer_->ReceivedDigits();
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(window, "call-keypad");
 
     // Muted, with the keypad closed again.
     ASSERT_TRUE(session_->Click(window, kKeypadToggleOpen.x, kKeypadToggleOpen.y, 1));
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     ASSERT_TRUE(session_->Click(window, kMuteToggle.x, kMuteToggle.y, 1));
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(window, "call-muted");
     Press(window, 2);  // "Encerrar"
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
@@ -439,7 +439,7 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     // A contact added through the form, then tapped: its number lands in the
     // dial pad, which places the call.
     ASSERT_TRUE(ClickTab(window, 2));
-    IterateFor(1s);
+    KeepPollingFor(1s);
     Snap(window, "tab-contacts-empty");
     ASSERT_TRUE(session_->Click(window, kAddContact.x, kAddContact.y, 1));
     const bool nameFocused = Focus(window, kContactNameUnderline);
@@ -449,7 +449,7 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     ASSERT_TRUE(session_->Key("Return"));
     ASSERT_TRUE(session_->Type("10-02"));
     ASSERT_TRUE(session_->Key("Return"));
-    IterateFor(1s);
+    KeepPollingFor(1s);
     Snap(window, "tab-contacts");
     const QString contacts = QString::fromStdString(localData_) + "/ZOV Zivez/contacts";
     ASSERT_TRUE(session_->Click(window, kFirstContact.x, kFirstContact.y, 1));
@@ -457,7 +457,7 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     peer_->SetAutoAnswer(false);
     ASSERT_TRUE(session_->Key("Return"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallIncomingReceived; }, 15s));
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(window, "call-progress");
     ASSERT_EQ(peer_->Answer(), 0);
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
@@ -465,17 +465,17 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 
     ASSERT_TRUE(ClickTab(window, 1));
-    IterateFor(1s);
+    KeepPollingFor(1s);
     Snap(window, "tab-history");
 
     // The microphone slider dragged to its far left: -30 dB, kept by the
     // host and shown again after a restart.
     ASSERT_TRUE(ClickTab(window, 3));
-    IterateFor(1s);
+    KeepPollingFor(1s);
     Snap(window, "tab-settings");
     ASSERT_TRUE(
         session_->Drag(window, kMicrophoneThumb.x, kMicrophoneThumb.y, 2, kMicrophoneThumb.y));
-    IterateFor(1s);
+    KeepPollingFor(1s);
     Snap(window, "tab-settings-moved");
     ASSERT_TRUE(session_->Close(window));
     EXPECT_EQ(phone_->WaitForExit(15s), "exited with status 0");
@@ -484,7 +484,7 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     ASSERT_NE(window, 0u);
     LogIn(window, false);
     ASSERT_TRUE(ClickTab(window, 3));
-    IterateFor(1s);
+    KeepPollingFor(1s);
     Snap(window, "tab-settings-restarted");
     const auto thumbAt = [&](int x) {
         return session_->CountPixels(window, x - 10, kMicrophoneThumb.y - 10, 20, 20, kBrandBlue,
@@ -536,7 +536,7 @@ TEST_F(SoftphoneEndToEndTest, TheLoginFieldKeepsTheKeyboardWhereverTheWindowCome
 
     ASSERT_TRUE(session_->Key("Tab"));
     ASSERT_TRUE(session_->Type("senha1001"));
-    IterateFor(300ms);
+    KeepPollingFor(300ms);
     Snap(window, "login-after-restores");
     ASSERT_TRUE(session_->Key("Return"));
     EXPECT_TRUE(ShowsOnline(window)) << "the extension typed in parts did not arrive whole";
@@ -551,7 +551,7 @@ TEST_F(SoftphoneEndToEndTest, AClickedTelephoneLinkReachesTheRunningSoftphone) {
     StartAgain({"callto:1002"});
     LogIn(window, false);
     ASSERT_TRUE(Focus(window, kNumberFieldBox));
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(window, "click-to-call-waiting");
     EXPECT_EQ(peer_->Call(), nullptr) << "a link clicked before the login is not dialled";
     ASSERT_TRUE(session_->Key("Return"));
@@ -575,16 +575,16 @@ TEST_F(SoftphoneEndToEndTest, AClickedTelephoneLinkReachesTheRunningSoftphone) {
     // is scrolled to its end, where the switch keeps its distance from the
     // bottom whatever the audio blocks above hold.
     ASSERT_TRUE(ClickTab(window, 3));
-    IterateFor(1s);
+    KeepPollingFor(1s);
     for (int notch = 0; notch < 15; ++notch) ASSERT_TRUE(session_->Click(window, 157, 200, 5));
-    IterateFor(1s);
+    KeepPollingFor(1s);
     const std::string entry =
         std::string(std::getenv("XDG_CONFIG_HOME")) + "/autostart/br.com.zov.Zivez.desktop";
     ASSERT_FALSE(QFile::exists(QString::fromStdString(entry)));
     ASSERT_TRUE(session_->Click(window, kStartupSwitch.x,
                                 session_->SizeOf(window).second - kStartupSwitch.y, 1));
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(QString::fromStdString(entry)); }));
-    IterateFor(500ms);
+    KeepPollingFor(500ms);
     Snap(window, "tab-settings-startup");
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "await.h"
 #include "gateway_fixture.h"
 #include "sip_channel_contract.h"
-#include "wait.h"
 
 namespace zov::test {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(SipGatewayEventTest, RegistrationStatesAreAppliedThenPublished) {
         EXPECT_EQ(gateway().currentRegistration(), c.state) << c.name;
         expected.push_back(c.state);
     }
-    ASSERT_TRUE(waitUntil([&] { return seen.registrations.size() == expected.size(); }));
+    ASSERT_TRUE(WaitUntil([&] { return seen.registrations.size() == expected.size(); }));
     EXPECT_EQ(seen.registrations, expected) << "an equal state is published again";
 }
 
@@ -123,7 +123,7 @@ TEST_F(SipGatewayEventTest, FailuresAndRecordsArePublished) {
     EXPECT_EQ(host_->sendEvent("callRecord", other), MethodReply::Success())
         << "either integer width, any order, unknown members ignored";
 
-    ASSERT_TRUE(waitUntil([&] { return seen.failures.size() == 2 && seen.records.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return seen.failures.size() == 2 && seen.records.size() == 2; }));
     EXPECT_EQ(seen.failures, (std::vector<qint64>{486, 0}));
     EXPECT_EQ(seen.records[0],
               (CallRecord{"1002", true, false, QDateTime::fromSecsSinceEpoch(1700000000),
@@ -142,7 +142,7 @@ TEST_F(SipGatewayEventTest, DialRequestsAreAnnouncedAndKeptUntilTaken) {
         EXPECT_EQ(host_->sendEvent("dialRequest", EncodableMap{{"number", number}}),
                   MethodReply::Success());
     }
-    ASSERT_TRUE(waitUntil([&] { return seen.dialRequests.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return seen.dialRequests.size() == 2; }));
     EXPECT_EQ(seen.dialRequests, (std::vector<QString>{"1002", "+55 11 3456-7890"}));
     EXPECT_EQ(gateway().takeDialRequest(), QStringLiteral("+55 11 3456-7890"));
     EXPECT_EQ(gateway().takeDialRequest(), std::nullopt);
@@ -198,7 +198,7 @@ TEST_F(SipGatewayEventTest, MalformedEventsAreRefusedAndChangeNothing) {
         EXPECT_EQ(reply->kind, MethodReply::Kind::kError) << c.name << ": " << c.why;
         EXPECT_EQ(reply->errorCode, "event");
     }
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(gateway().currentRegistration(), SipRegistration::Offline);
     EXPECT_EQ(gateway().callState().value(), (CurrentCall{SipCallState::Idle, ""}));
@@ -226,7 +226,7 @@ TEST_F(SipGatewayEventTest, UnknownEventsAreAnsweredAndIgnored) {
         EXPECT_EQ(host_->sendEvent(c.name, c.argument), MethodReply::Success())
             << '"' << c.name << '"';
     }
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(gateway().currentRegistration(), SipRegistration::Offline);
 }
@@ -248,9 +248,9 @@ TEST_F(SipGatewayEventTest, AMapWithANonTextKeyNeverBecomesAnEvent) {
     std::optional<uiengine::ByteBuffer> answer;
     host_->hostSide().Send(sip_channel::kChannelName, message,
                            [&answer](const uiengine::ByteBuffer& reply) { answer = reply; });
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(WaitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(answer->empty());
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(gateway().currentRegistration(), SipRegistration::Offline);
 }
@@ -265,7 +265,7 @@ TEST_F(SipGatewayUninitializedTest, EventsBeforeInitializeAreNotHandled) {
               MethodReply::NotImplemented());
     EXPECT_EQ(host_->sendEvent("callState", EncodableMap{{"state", "incoming"}, {"peer", "1"}}),
               MethodReply::NotImplemented());
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(gateway().currentRegistration(), before);
     EXPECT_EQ(gateway().callState().value(), call);

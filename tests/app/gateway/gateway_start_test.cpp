@@ -1,5 +1,5 @@
+#include "await.h"
 #include "gateway_fixture.h"
-#include "wait.h"
 
 namespace zov::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "await.h"
 #include "gateway_fixture.h"
-#include "wait.h"
 
 namespace zov::test {
 namespace {
@@ -47,10 +47,10 @@ TEST_F(SipGatewayStreamTest, EveryListenerHearsEachValueInOrderAfterThePublisher
     Listener late;
     late.listen();
     const std::vector expected{SipRegistration::Online, SipRegistration::Failed};
-    ASSERT_TRUE(waitUntil([&] { return first.heard.size() == 2 && second.heard.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return first.heard.size() == 2 && second.heard.size() == 2; }));
     EXPECT_EQ(first.heard, expected);
     EXPECT_EQ(second.heard, expected);
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_TRUE(late.heard.empty()) << "nothing is replayed to a later listener";
 }
 
@@ -63,8 +63,8 @@ TEST_F(SipGatewayStreamTest, CancelledOrDestroyedListenersMissQueuedDeliveries) 
     publishRegistration("online");
     cancelled.subscription.cancel();
     destroyed.reset();
-    ASSERT_TRUE(waitUntil([&] { return !kept.heard.empty(); }));
-    drainPostedEvents();
+    ASSERT_TRUE(WaitUntil([&] { return !kept.heard.empty(); }));
+    DrainPostedEvents();
     EXPECT_TRUE(cancelled.heard.empty());
 
     std::unique_ptr<Listener> dropping = std::make_unique<Listener>();
@@ -72,8 +72,8 @@ TEST_F(SipGatewayStreamTest, CancelledOrDestroyedListenersMissQueuedDeliveries) 
     Subscription moved = std::move(dropping->subscription);
     moved = Subscription();
     publishRegistration("failed");
-    ASSERT_TRUE(waitUntil([&] { return kept.heard.size() == 2; }));
-    drainPostedEvents();
+    ASSERT_TRUE(WaitUntil([&] { return kept.heard.size() == 2; }));
+    DrainPostedEvents();
     EXPECT_TRUE(dropping->heard.empty()) << "dropping the handle ends the subscription";
 }
 
@@ -88,7 +88,7 @@ TEST_F(SipGatewayStreamTest, EveryStreamHasManyListeners) {
                                                                       {"duration", int32_t{1}}}}),
               uiengine::MethodReply::Success());
     EXPECT_TRUE(one.failures.empty() && one.records.empty());
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         return one.failures.size() == 1 && two.failures.size() == 1 && one.records.size() == 1 &&
                two.records.size() == 1;
     }));

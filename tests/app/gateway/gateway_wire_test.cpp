@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "await.h"
 #include "build_settings.h"
 #include "engine_messenger.h"
 #include "gateway_fixture.h"
-#include "wait.h"
 
 namespace zov::test {
 namespace {
@@ -67,7 +67,7 @@ TEST_F(SipGatewayWireTest, EachOperationSendsItsMethodAndArgumentMapInOrder) {
         c.operation(gateway());
         expected.push_back(c.expected);
     }
-    ASSERT_TRUE(waitUntil([&] { return host_->received().size() == expected.size(); }));
+    ASSERT_TRUE(WaitUntil([&] { return host_->received().size() == expected.size(); }));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         // Map equality includes the order of the entries.
         EXPECT_EQ(host_->received()[i], expected[i]) << expected[i].method;
@@ -130,7 +130,7 @@ TEST_F(SipGatewayWireTest, RefusedRegisterStillLeavesConnecting) {
     EXPECT_EQ(gateway().currentRegistration(), SipRegistration::Connecting)
         << "set before the call leaves";
     EXPECT_EQ(await(reply), ChannelResult<void>(kSipError));
-    ASSERT_TRUE(waitUntil([&] { return !seen.registrations.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !seen.registrations.empty(); }));
     EXPECT_EQ(seen.registrations, std::vector{SipRegistration::Connecting});
     EXPECT_EQ(gateway().currentRegistration(), SipRegistration::Connecting);
 }
@@ -212,7 +212,7 @@ TEST_F(SipGatewayWireTest, EventsOfTheRealPumpReachTheGateway) {
     ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
     Published seen;
     host_->pumpOnce();
-    ASSERT_TRUE(waitUntil([&] { return !seen.registrations.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !seen.registrations.empty(); }));
     EXPECT_EQ(seen.registrations, std::vector{SipRegistration::Offline})
         << "no account in the engine yet";
     EXPECT_EQ(gateway().currentRegistration(), SipRegistration::Offline);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "await.h"
 #include "sip_channel_contract.h"
-#include "wait.h"
 
 namespace zov::test {
 
@@ -69,7 +69,7 @@ std::optional<MethodReply> HostEnd::sendEvent(const std::string& name, Encodable
     auto answer = std::make_shared<std::optional<MethodReply>>();
     channel_->InvokeMethod(name, std::move(argument),
                            [answer](const MethodReply& reply) { *answer = reply; });
-    waitUntil([&] { return answer->has_value(); });
+    WaitUntil([&] { return answer->has_value(); });
     return *answer;
 }
 

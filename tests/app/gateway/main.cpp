@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "gateway_fixture.h"
+#include "qt_events.h"
 
 namespace zov {
 
@@ -28,6 +29,7 @@ void PrintTo(const ChannelError& error, std::ostream* out) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const zovtest::QtEventsBetweenPolls qtEvents;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

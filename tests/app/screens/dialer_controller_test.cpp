@@ -116,24 +116,24 @@ TEST_F(DialerControllerTest, PadEditsHappenAtTheEnd) {
 
 TEST_F(DialerControllerTest, DialSendsTheNumberAsTypedOnlyWithoutACall) {
     dialer_.dial();
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_EQ(received("call"), 0) << "empty number";
 
     dialer_.setNumber(QStringLiteral("*1002#"));
     sendCallState("connected", "1003");
     EXPECT_FALSE(dialer_.showsDialPad());
     dialer_.dial();
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_EQ(received("call"), 0) << "a call is up";
 
     sendCallState("failed", "1003");
     EXPECT_TRUE(dialer_.showsDialPad());
     dialer_.dial();
-    ASSERT_TRUE(waitUntil([&] { return received("call") == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return received("call") == 1; }));
     EXPECT_EQ(host_->received().back().arguments,
               uiengine::EncodableValue(uiengine::EncodableMap{{"destination", "*1002#"}}));
     // Not registered: the host refuses, the dialer says so once, the number stays.
-    ASSERT_TRUE(waitUntil([&] { return messages_.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 1; }));
     EXPECT_EQ(messages_.front(),
               QStringLiteral("Não foi possível concluir a operação de chamada."));
     EXPECT_EQ(dialer_.number(), QStringLiteral("*1002#"));
@@ -146,7 +146,7 @@ TEST_F(DialerControllerTest, PanelButtonsRunTheirOperations) {
     EXPECT_EQ(dialer_.stateLine(), QStringLiteral("Em espera · 1002"));
     dialer_.runAction(buttons[0].toMap().value(QStringLiteral("action")).toInt());
     dialer_.consult(QStringLiteral("1003"));
-    ASSERT_TRUE(waitUntil([&] { return messages_.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 2; }));
     EXPECT_EQ(received("resume"), 1);
     EXPECT_EQ(received("consult"), 1);
 }
@@ -155,8 +155,8 @@ TEST_F(DialerControllerTest, AFailureAfterTheDialerIsGoneIsDropped) {
     auto dialer = std::make_unique<DialerController>();
     dialer->runAction(DialerController::Hold);
     dialer.reset();
-    ASSERT_TRUE(waitUntil([&] { return received("hold") == 1; }));
-    drainPostedEvents();
+    ASSERT_TRUE(WaitUntil([&] { return received("hold") == 1; }));
+    DrainPostedEvents();
     EXPECT_TRUE(messages_.isEmpty());
 }
 

@@ -25,7 +25,7 @@ protected:
         ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
         sendRegistration("online");
         sendCallState("idle");
-        drainPostedEvents();
+        DrainPostedEvents();
         // The one gateway outlives every test.
         (void)gateway().takeDialRequest();
     }
@@ -50,7 +50,7 @@ protected:
         auto screen = std::make_unique<HomeController>();
         screen->setExtension(extension);
         screen->open();
-        EXPECT_TRUE(waitUntil([&] { return screen->history()->finished(); }));
+        EXPECT_TRUE(WaitUntil([&] { return screen->history()->finished(); }));
         return screen;
     }
 
@@ -63,7 +63,7 @@ TEST_F(HomeControllerTest, FailedCallsAreAnnouncedByTheirCode) {
         ASSERT_EQ(host_->sendEvent("callFailure", uiengine::EncodableValue(code)),
                   MethodReply::Success());
     }
-    ASSERT_TRUE(waitUntil([&] { return messages_.size() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 4; }));
     EXPECT_EQ(messages_, (QStringList{QStringLiteral("Não foi possível completar a chamada."),
                                       QStringLiteral("Não foi possível completar a chamada."),
                                       QStringLiteral("A chamada falhou. Resposta SIP 300."),
@@ -82,7 +82,7 @@ TEST_F(HomeControllerTest, FinishedCallsAreStoredForThisExtensionAndHandedToTheH
                                                               {"duration", int64_t{12}}}),
                   MethodReply::Success());
     }
-    ASSERT_TRUE(waitUntil([&] { return handed.size() == 2 && screen->history()->finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return handed.size() == 2 && screen->history()->finished(); }));
     const QList<CallRecord>& records = screen->history()->records();
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0].startedAt.toSecsSinceEpoch(), 1700000100) << "newest first";
@@ -119,7 +119,7 @@ TEST_F(HomeControllerTest, AClickedLinkIsDialledWhenOnlineWithNoCall) {
     screen->setDialer(&dialer);
     screen->setSelectedTab(HomeController::SettingsTab);
     sendDialRequest("+55 (11) 3456-7890");
-    ASSERT_TRUE(waitUntil([&] { return !dialled().empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !dialled().empty(); }));
     EXPECT_EQ(dialled(), std::vector<std::string>{"+551134567890"});
     EXPECT_EQ(dialer.number(), QStringLiteral("+551134567890"));
     EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
@@ -142,9 +142,9 @@ TEST_F(HomeControllerTest, AClickedLinkOnlyFillsTheFieldWhenItCannotBeDialledNow
         sendCallState(c.call, "1002");
         dialer.setNumber({});
         sendDialRequest("10-03");
-        ASSERT_TRUE(waitUntil([&] { return dialer.number() == QStringLiteral("1003"); }));
+        ASSERT_TRUE(WaitUntil([&] { return dialer.number() == QStringLiteral("1003"); }));
     }
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_TRUE(dialled().empty());
 }
 
@@ -153,14 +153,14 @@ TEST_F(HomeControllerTest, AClickedLinkOnlyFillsTheFieldWhenItCannotBeDialledNow
 TEST_F(HomeControllerTest, ALinkClickedBeforeTheHomeScreenWaitsInTheField) {
     sendDialRequest("1002");
     sendDialRequest("*1003#");
-    drainPostedEvents();
+    DrainPostedEvents();
     auto screen = openScreen();
     DialerController dialer;
     screen->setSelectedTab(HomeController::HistoryTab);
     screen->setDialer(&dialer);
     EXPECT_EQ(dialer.number(), QStringLiteral("*1003#")) << "the latest request";
     EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_TRUE(dialled().empty());
     EXPECT_EQ(gateway().takeDialRequest(), std::nullopt);
 }
@@ -181,7 +181,7 @@ TEST_F(HomeControllerTest, TheConnectionCannotChangeDuringACall) {
     sendCallState("failed", "1002");
     screen->changeRegistration(false);
     EXPECT_TRUE(screen->changingRegistration());
-    ASSERT_TRUE(waitUntil([&] { return !screen->changingRegistration(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !screen->changingRegistration(); }));
     EXPECT_EQ(received("disconnectExtension"), 1);
 }
 
@@ -191,9 +191,9 @@ TEST_F(HomeControllerTest, ConnectAndDisconnectReportTheirFailure) {
     QSignalSpy leaving(screen.get(), &HomeController::switchToLogin);
     screen->changeRegistration(true);
     screen->changeRegistration(false);  // refused: one request at a time
-    ASSERT_TRUE(waitUntil([&] { return !screen->changingRegistration(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !screen->changingRegistration(); }));
     screen->switchExtension();
-    ASSERT_TRUE(waitUntil([&] { return !screen->changingRegistration(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !screen->changingRegistration(); }));
     EXPECT_EQ(received("connectExtension"), 1);
     EXPECT_EQ(received("disconnectExtension"), 1);
     EXPECT_EQ(messages_,
@@ -208,7 +208,7 @@ TEST_F(HomeControllerTest, SwitchingExtensionLeavesOnceDisconnected) {
     auto screen = openScreen();
     QSignalSpy leaving(screen.get(), &HomeController::switchToLogin);
     screen->switchExtension();
-    ASSERT_TRUE(waitUntil([&] { return leaving.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return leaving.size() == 1; }));
     EXPECT_TRUE(messages_.isEmpty());
 }
 
@@ -241,7 +241,7 @@ TEST_F(HomeControllerTest, TheChipStartsFromTheCurrentRegistrationAndFollowsIt) 
     ConnectionChipModel chip;
     EXPECT_EQ(chip.label(), QStringLiteral("Conectando…"));
     sendRegistration("failed");
-    ASSERT_TRUE(waitUntil([&] { return chip.state() == SipRegistration::Failed; }));
+    ASSERT_TRUE(WaitUntil([&] { return chip.state() == SipRegistration::Failed; }));
     EXPECT_TRUE(chip.connectEnabled() && chip.disconnectEnabled() && chip.disconnectChecked());
 }
 

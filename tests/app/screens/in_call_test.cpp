@@ -115,12 +115,12 @@ TEST_F(InCallTest, KeysSendTheirDigitAndShowWhatWasSentThisCall) {
     for (const char* notAKey : {"a", "A", "+", "12", "", " "}) {
         EXPECT_FALSE(controls.press(QString::fromUtf8(notAKey))) << notAKey;
     }
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_EQ(received("sendDtmf"), 0);
 
     // The real host has no call: the digit is refused and not shown.
     EXPECT_TRUE(controls.press(QStringLiteral("5")));
-    ASSERT_TRUE(waitUntil([&] { return messages_.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 1; }));
     EXPECT_EQ(messages_.front(),
               QStringLiteral("Não foi possível concluir a operação de chamada."));
     EXPECT_EQ(controls.digits(), QString());
@@ -128,7 +128,7 @@ TEST_F(InCallTest, KeysSendTheirDigitAndShowWhatWasSentThisCall) {
     host_->answerWith(MethodReply::Success());
     for (const char* key : {"1", "*", "#", "0"})
         EXPECT_TRUE(controls.press(QString::fromUtf8(key)));
-    ASSERT_TRUE(waitUntil([&] { return controls.digits() == QStringLiteral("1*#0"); }))
+    ASSERT_TRUE(WaitUntil([&] { return controls.digits() == QStringLiteral("1*#0"); }))
         << controls.digits().toStdString();
     const auto sent = argumentsOf("sendDtmf");
     ASSERT_EQ(sent.size(), 5u);
@@ -149,35 +149,35 @@ TEST_F(InCallTest, TheMuteButtonShowsTheHostsState) {
     InCallController controls;
     QSignalSpy changes(&controls, &InCallController::mutedChanged);
     sendCallState("connected", "1002");
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_FALSE(controls.muted());
 
     // The real host has no call to mute.
     controls.toggleMute();
-    ASSERT_TRUE(waitUntil([&] { return messages_.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 1; }));
     EXPECT_EQ(messages_.front(),
               QStringLiteral("Não foi possível concluir a operação de chamada."));
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_FALSE(controls.muted());
 
     host_->answerWith(MethodReply::Success(EncodableValue(true)));
     controls.toggleMute();
-    ASSERT_TRUE(waitUntil([&] { return controls.muted(); }));
+    ASSERT_TRUE(WaitUntil([&] { return controls.muted(); }));
     EXPECT_EQ(received("mute"), 2);
 
     host_->answerWith(MethodReply::Success(EncodableValue(false)));
     controls.toggleMute();
-    ASSERT_TRUE(waitUntil([&] { return !controls.muted(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !controls.muted(); }));
     EXPECT_EQ(received("unmute"), 1);
 
     // Muted by the host when the call state changes (the call ended, say):
     // the button follows what the host reads, not what it was told last.
     host_->answerWith(MethodReply::Success(EncodableValue(true)));
     sendCallState("held", "1002");
-    ASSERT_TRUE(waitUntil([&] { return controls.muted(); }));
+    ASSERT_TRUE(WaitUntil([&] { return controls.muted(); }));
     host_->answerWith(MethodReply::Success(EncodableValue(false)));
     sendCallState("idle");
-    ASSERT_TRUE(waitUntil([&] { return !controls.muted(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !controls.muted(); }));
     EXPECT_EQ(changes.size(), 4);
 }
 

@@ -22,7 +22,7 @@ protected:
         // The gateway outlives each test: start it from no registration.
         ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
         sendRegistration("offline");
-        drainPostedEvents();
+        DrainPostedEvents();
     }
 
     // A screen opened at program start or from the home screen, with its
@@ -31,7 +31,7 @@ protected:
         auto screen = std::make_unique<LoginController>();
         screen->setSwitchingExtension(switchingExtension);
         screen->open();
-        EXPECT_TRUE(waitUntil([&] { return !screen->workingWithCredentials(); }));
+        EXPECT_TRUE(WaitUntil([&] { return !screen->workingWithCredentials(); }));
         return screen;
     }
 
@@ -44,8 +44,8 @@ protected:
         const int registers = received("register");
         screen.connect();
         ASSERT_TRUE(screen.connecting());
-        ASSERT_TRUE(waitUntil([&] { return received("register") == registers + 1; }));
-        drainPostedEvents();
+        ASSERT_TRUE(WaitUntil([&] { return received("register") == registers + 1; }));
+        DrainPostedEvents();
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(LoginControllerTest, TheFirstOnlineOrFailedRegistrationDecides) {
         QSignalSpy loggedIn(screen.get(), &LoginController::loggedIn);
         typeAndConnect(*screen, QStringLiteral(" 1001 "), QStringLiteral("senha1001"));
         for (const char* state : c.states) sendRegistration(state);
-        drainPostedEvents();
+        DrainPostedEvents();
         ASSERT_EQ(loggedIn.size(), c.loggedIn ? 1 : 0);
         if (c.loggedIn) {
             EXPECT_EQ(loggedIn.at(0).at(0).toString(), QStringLiteral("1001")) << "trimmed";
@@ -92,14 +92,14 @@ TEST_F(LoginControllerTest, AnOutcomeBeforeTheRegisterReplyStillCounts) {
     screen->connect();
     // Sent while "initialize" and "register" are still on their way.
     sendRegistration("online");
-    ASSERT_TRUE(waitUntil([&] { return loggedIn.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return loggedIn.size() == 1; }));
 }
 
 TEST_F(LoginControllerTest, NoOutcomeWithin35SecondsEndsTheAttemptAndAllowsAnother) {
     auto screen = openScreen();
     typeAndConnect(*screen, QStringLiteral("1001"), QStringLiteral("senha1001"));
     clock_.advance(34'999ms);
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_TRUE(screen->connecting());
     EXPECT_TRUE(messages_.isEmpty());
     clock_.advance(1ms);
@@ -109,7 +109,7 @@ TEST_F(LoginControllerTest, NoOutcomeWithin35SecondsEndsTheAttemptAndAllowsAnoth
     // A late outcome belongs to no attempt any more.
     QSignalSpy loggedIn(screen.get(), &LoginController::loggedIn);
     sendRegistration("online");
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_EQ(loggedIn.size(), 0);
 
     sendRegistration("offline");
@@ -117,7 +117,7 @@ TEST_F(LoginControllerTest, NoOutcomeWithin35SecondsEndsTheAttemptAndAllowsAnoth
     typeAndConnect(*screen, QStringLiteral("1001"), QStringLiteral("senha1001"));
     EXPECT_EQ(received("initialize"), initializes + 1);
     sendRegistration("online");
-    ASSERT_TRUE(waitUntil([&] { return loggedIn.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return loggedIn.size() == 1; }));
 }
 
 TEST_F(LoginControllerTest, AFailedInitializeOrRegisterEndsTheAttempt) {
@@ -126,7 +126,7 @@ TEST_F(LoginControllerTest, AFailedInitializeOrRegisterEndsTheAttempt) {
     screen->setPassword(QStringLiteral("senha1001"));
     host_->answerWith(MethodReply::Error("sip", "Falha no SIP."));
     screen->connect();
-    ASSERT_TRUE(waitUntil([&] { return !screen->connecting(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !screen->connecting(); }));
     EXPECT_EQ(messages_, QStringList{kNotStarted});
     EXPECT_EQ(received("register"), 0) << "register waits for initialize";
 }
@@ -146,7 +146,7 @@ TEST_F(LoginControllerTest, MissingFieldsAreRefusedButSpacesArePassword) {
     // A second press (Enter in the password field) while it runs does nothing.
     const int initializes = received("initialize");
     screen->connect();
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_EQ(received("initialize"), initializes);
 }
 
@@ -156,15 +156,15 @@ TEST_F(LoginControllerTest, ASavedLoginLogsInByItselfWithoutBeingSavedAgain) {
     EXPECT_TRUE(screen->workingWithCredentials());
     EXPECT_FALSE(screen->controlsEnabled());
     screen->open();
-    ASSERT_TRUE(waitUntil([&] { return screen->connecting(); }));
+    ASSERT_TRUE(WaitUntil([&] { return screen->connecting(); }));
     EXPECT_TRUE(screen->remember());
     EXPECT_EQ(screen->extension(), QStringLiteral("1001"));
-    ASSERT_TRUE(waitUntil([&] { return received("register") == 1; }));
-    drainPostedEvents();
+    ASSERT_TRUE(WaitUntil([&] { return received("register") == 1; }));
+    DrainPostedEvents();
 
     QSignalSpy loggedIn(screen.get(), &LoginController::loggedIn);
     sendRegistration("online");
-    ASSERT_TRUE(waitUntil([&] { return loggedIn.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return loggedIn.size() == 1; }));
     EXPECT_EQ(received("saveCredentials"), 0);
     EXPECT_EQ(received("deleteCredentials"), 0);
 }
@@ -185,7 +185,7 @@ TEST_F(LoginControllerTest, WhatTheUserTypedBeforeTheReplyIsKept) {
     auto screen = std::make_unique<LoginController>();
     screen->open();
     screen->setExtension(QStringLiteral("10"));
-    ASSERT_TRUE(waitUntil([&] { return !screen->workingWithCredentials(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !screen->workingWithCredentials(); }));
     EXPECT_EQ(screen->extension(), QStringLiteral("10"));
     EXPECT_TRUE(screen->password().isEmpty());
     EXPECT_TRUE(screen->remember());
@@ -240,8 +240,8 @@ TEST_F(LoginControllerTest, ATypedLoginIsSavedOrTheEarlierOneRemovedAsTheBoxSays
         if (!c.switching) {
             // The saved login filled the fields and logs in by itself: let
             // that attempt time out first.
-            ASSERT_TRUE(waitUntil([&] { return received("register") == registers + 1; }));
-            drainPostedEvents();
+            ASSERT_TRUE(WaitUntil([&] { return received("register") == registers + 1; }));
+            DrainPostedEvents();
             clock_.advance(35s);
             ASSERT_FALSE(screen->connecting());
             messages_.clear();
@@ -250,14 +250,14 @@ TEST_F(LoginControllerTest, ATypedLoginIsSavedOrTheEarlierOneRemovedAsTheBoxSays
             screen->setRemember(true);
         } else if (screen->remember()) {
             screen->setRemember(false);
-            ASSERT_TRUE(waitUntil([&] { return !screen->workingWithCredentials(); }));
+            ASSERT_TRUE(WaitUntil([&] { return !screen->workingWithCredentials(); }));
             ASSERT_EQ(host_->vault.Write("1001", "senha1001"), platform::VaultStatus::Ok);
         }
         host_->vault.failing = c.vaultFails;
         QSignalSpy loggedIn(screen.get(), &LoginController::loggedIn);
         typeAndConnect(*screen, QStringLiteral(" 1002 "), QStringLiteral(" senha 1002"));
         sendRegistration("online");
-        ASSERT_TRUE(waitUntil([&] { return loggedIn.size() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return loggedIn.size() == 1; }));
         EXPECT_EQ(messages_, c.messages);
         host_->vault.failing = false;
         const auto& stored = host_->vault.stored();
@@ -277,14 +277,14 @@ TEST_F(LoginControllerTest, ClearingTheBoxRemovesTheSavedLoginOrStaysTicked) {
     host_->vault.failing = true;
     screen->setRemember(false);
     EXPECT_FALSE(screen->controlsEnabled()) << "while the removal runs";
-    ASSERT_TRUE(waitUntil([&] { return !screen->workingWithCredentials(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !screen->workingWithCredentials(); }));
     EXPECT_TRUE(screen->remember());
     EXPECT_EQ(messages_,
               QStringList{QStringLiteral("Não foi possível remover a credencial salva.")});
 
     host_->vault.failing = false;
     screen->setRemember(false);
-    ASSERT_TRUE(waitUntil([&] { return !screen->workingWithCredentials(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !screen->workingWithCredentials(); }));
     EXPECT_FALSE(screen->remember());
     EXPECT_FALSE(host_->vault.stored().has_value());
 }
@@ -295,7 +295,7 @@ TEST_F(LoginControllerTest, AScreenClosedDuringTheWaitIsLeftAlone) {
     screen.reset();
     sendRegistration("failed");
     clock_.advance(35s);
-    drainPostedEvents();
+    DrainPostedEvents();
     EXPECT_TRUE(messages_.isEmpty());
 }
 

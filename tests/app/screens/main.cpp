@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 
+#include "qt_events.h"
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const zovtest::QtEventsBetweenPolls qtEvents;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

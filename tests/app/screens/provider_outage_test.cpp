@@ -89,17 +89,17 @@ protected:
     std::unique_ptr<LoginController> logIn(std::chrono::milliseconds deadline = 10s) {
         auto screen = std::make_unique<LoginController>();
         screen->open();
-        EXPECT_TRUE(waitUntil([&] { return !screen->workingWithCredentials(); }));
+        EXPECT_TRUE(WaitUntil([&] { return !screen->workingWithCredentials(); }));
         screen->setExtension(QStringLiteral("1001"));
         screen->setPassword(QStringLiteral("senha1001"));
         screen->connect();
         EXPECT_TRUE(screen->connecting());
-        EXPECT_TRUE(waitUntil([&] { return !screen->connecting(); }, deadline));
+        EXPECT_TRUE(WaitUntil([&] { return !screen->connecting(); }, deadline));
         return screen;
     }
 
     bool registrationBecomes(SipRegistration state, std::chrono::milliseconds deadline = 10s) {
-        return waitUntil([&] { return gateway().currentRegistration() == state; }, deadline);
+        return WaitUntil([&] { return gateway().currentRegistration() == state; }, deadline);
     }
 
     QTimer pump_;
@@ -127,12 +127,12 @@ TEST_F(ProviderOutageTest, ALoginNobodyAnswersEndsAtTheTimeLimitAndCanBeTriedAga
     ASSERT_TRUE(provider.bound()) << "UDP 127.0.0.1:5060 is taken";
     auto screen = std::make_unique<LoginController>();
     screen->open();
-    ASSERT_TRUE(waitUntil([&] { return !screen->workingWithCredentials(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !screen->workingWithCredentials(); }));
     screen->setExtension(QStringLiteral("1001"));
     screen->setPassword(QStringLiteral("senha1001"));
     screen->connect();
     // Retransmissions go unanswered: nothing decides the attempt early.
-    EXPECT_FALSE(waitUntil([&] { return !screen->connecting(); }, 3s));
+    EXPECT_FALSE(WaitUntil([&] { return !screen->connecting(); }, 3s));
     EXPECT_EQ(gateway().currentRegistration(), SipRegistration::Connecting);
 
     clock_.advance(35s);
@@ -144,16 +144,10 @@ TEST_F(ProviderOutageTest, ALoginNobodyAnswersEndsAtTheTimeLimitAndCanBeTriedAga
 
 TEST_F(ProviderOutageTest, ACallEndsAndIsRecordedWhenTheProviderGoesAwayAndTheLineComesBack) {
     ASSERT_EQ(zovtest::KamailioServer::Start(), "");
-    // The engine before the peer: it points liblinphone's shared factory at
-    // the program's own media plugin folder, so the peer loads no system
-    // plugin built against another Qt.
     ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
     zovtest::SipPeer callee("1002", "senha1002");
     callee.SetAutoAnswer(true);
-    QTimer peer;
-    QObject::connect(&peer, &QTimer::timeout, [&] { callee.Iterate(); });
-    peer.start(5ms);
-    ASSERT_TRUE(waitUntil([&] { return callee.Registered(); }));
+    ASSERT_TRUE(WaitUntil([&] { return callee.Registered(); }));
     const auto screen = logIn();
     ASSERT_EQ(gateway().currentRegistration(), SipRegistration::Online);
 
@@ -162,13 +156,13 @@ TEST_F(ProviderOutageTest, ACallEndsAndIsRecordedWhenTheProviderGoesAwayAndTheLi
         &context_, [&](const CallRecord& record) { records.push_back(record); }));
     ASSERT_EQ(await(gateway().call(QStringLiteral("1002"))), ChannelResult<void>());
     ASSERT_TRUE(
-        waitUntil([&] { return gateway().callState().value().state == SipCallState::Connected; }));
+        WaitUntil([&] { return gateway().callState().value().state == SipCallState::Connected; }));
 
     zovtest::KamailioServer::Stop();
     ASSERT_EQ(await(gateway().hangup()), ChannelResult<void>());
-    EXPECT_TRUE(waitUntil([&] { return gateway().callState().value().state == SipCallState::Idle; },
+    EXPECT_TRUE(WaitUntil([&] { return gateway().callState().value().state == SipCallState::Idle; },
                           kOutcomeDeadline));
-    ASSERT_TRUE(waitUntil([&] { return records.size() == 1; }, kOutcomeDeadline));
+    ASSERT_TRUE(WaitUntil([&] { return records.size() == 1; }, kOutcomeDeadline));
     EXPECT_EQ(records[0].peer, QStringLiteral("1002"));
     EXPECT_TRUE(records[0].answered);
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "await.h"
 #include "host_end.h"
 #include "manual_clock.h"
 #include "sip_gateway.h"
 #include "transient_messages.h"
-#include "wait.h"
 #include "zov_sip.h"
 
 namespace zov::test {
@@ -78,7 +78,7 @@ protected:
         ScreenTest::SetUp();
         ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
         sendCallState("idle");
-        drainPostedEvents();
+        DrainPostedEvents();
     }
 };
 

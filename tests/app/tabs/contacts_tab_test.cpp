@@ -12,7 +12,7 @@
 namespace zov {
 namespace {
 
-using test::waitUntil;
+using test::WaitUntil;
 
 const QString kExtension = QStringLiteral("1001");
 const QString kNotUpdated = QString::fromUtf8(texts::kContactsNotUpdated);
@@ -36,7 +36,7 @@ protected:
     std::unique_ptr<ContactsController> openPage() {
         auto page = std::make_unique<ContactsController>();
         page->setContactBook(&handle_);
-        EXPECT_TRUE(waitUntil([&] { return page->state() != ContactsController::Loading; }));
+        EXPECT_TRUE(WaitUntil([&] { return page->state() != ContactsController::Loading; }));
         return page;
     }
 
@@ -65,7 +65,7 @@ protected:
     }
 
     static void waitIdle(const ContactsController& page) {
-        ASSERT_TRUE(waitUntil([&] { return !page.busy(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !page.busy(); }));
     }
 
     QObject home_;
@@ -197,7 +197,7 @@ TEST_F(ContactsTabTest, AnswersForADroppedPageAreIgnored) {
     auto page = openPage();
     page->save(QString(), QStringLiteral("Ana"), QStringLiteral("letras"));
     page.reset();
-    test::drainPostedEvents();
+    test::DrainPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_TRUE(messages_.isEmpty());
 }

@@ -13,7 +13,7 @@
 namespace zov {
 namespace {
 
-using test::waitUntil;
+using test::WaitUntil;
 
 using HistoryTabTest = test::TabTest;
 
@@ -34,7 +34,7 @@ struct ScriptedLoad {
     void finish(CallHistoryResult result) {
         promise.addResult(std::move(result));
         promise.finish();
-        ASSERT_TRUE(waitUntil([this] { return load->finished(); }));
+        ASSERT_TRUE(WaitUntil([this] { return load->finished(); }));
     }
 
     QObject owner;
@@ -99,7 +99,7 @@ TEST_F(HistoryTabTest, ShowsEveryStoredCallInTheStoresOrder) {
     QObject home;
     HistoryController controller;
     controller.setHistory(new HistoryLoad(history.load(), &home));
-    ASSERT_TRUE(waitUntil([&] { return controller.state() != HistoryController::Loading; }));
+    ASSERT_TRUE(WaitUntil([&] { return controller.state() != HistoryController::Loading; }));
     ASSERT_EQ(controller.state(), HistoryController::Listed);
 
     struct Expected {
@@ -140,7 +140,7 @@ TEST_F(HistoryTabTest, EmptyAndUnreadableHistoriesHaveTheirOwnStates) {
     QObject home;
     HistoryController controller;
     controller.setHistory(new HistoryLoad(empty.load(), &home));
-    ASSERT_TRUE(waitUntil([&] { return controller.state() != HistoryController::Loading; }));
+    ASSERT_TRUE(WaitUntil([&] { return controller.state() != HistoryController::Loading; }));
     EXPECT_EQ(controller.state(), HistoryController::Empty);
 
     // A folder where the file should be cannot be read as one.
@@ -148,7 +148,7 @@ TEST_F(HistoryTabTest, EmptyAndUnreadableHistoriesHaveTheirOwnStates) {
     ASSERT_TRUE(QDir().mkpath(unreadable.file()));
     HistoryController failing;
     failing.setHistory(new HistoryLoad(unreadable.load(), &home));
-    ASSERT_TRUE(waitUntil([&] { return failing.state() != HistoryController::Loading; }));
+    ASSERT_TRUE(WaitUntil([&] { return failing.state() != HistoryController::Loading; }));
     EXPECT_EQ(failing.state(), HistoryController::Failed);
     EXPECT_TRUE(failing.rows().isEmpty());
 }
@@ -175,7 +175,7 @@ TEST_F(HistoryTabTest, KeepsTheShownResultUntilTheLatestLoadFinishes) {
 
     const qsizetype before = redraws.size();
     second.finish(StoreError{QStringLiteral("lido pela metade")});
-    test::drainPostedEvents();
+    test::DrainPostedEvents();
     EXPECT_EQ(redraws.size(), before) << "a load handed earlier finished late";
     EXPECT_EQ(peers(controller), QStringList{"1002"});
 

@@ -21,7 +21,7 @@
 namespace zov {
 namespace {
 
-using test::waitUntil;
+using test::WaitUntil;
 
 // QML warnings of the module's own files: a binding to a missing name, a
 // type error. They pass silently on screen, so the test collects them.
@@ -108,7 +108,7 @@ TEST_F(PagesQmlTest, DraggingASliderToTheFarLeftSendsMinusThirtyOnceWhenReleased
     ASSERT_TRUE(started && started->ok());
     auto* slider = find("microphoneSlider");
     ASSERT_NE(slider, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return slider->isVisible() && slider->width() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return slider->isVisible() && slider->width() > 0; }));
     auto* level = find("microphoneLevel");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->property("text").toString(), "0 dB");
@@ -130,8 +130,8 @@ TEST_F(PagesQmlTest, DraggingASliderToTheFarLeftSendsMinusThirtyOnceWhenReleased
         << "nothing is sent while dragging";
     QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, at);
 
-    ASSERT_TRUE(waitUntil([] { return zov_sip_audio_gain(true) == -30.0; }));
-    test::drainPostedEvents();
+    ASSERT_TRUE(WaitUntil([] { return zov_sip_audio_gain(true) == -30.0; }));
+    test::DrainPostedEvents();
     std::vector<uiengine::MethodCall> sent;
     for (const auto& call : host_->received()) {
         if (call.method == "microphoneGain") sent.push_back(call);
@@ -147,12 +147,12 @@ TEST_F(PagesQmlTest, TheStartupSwitchShowsAndChangesTheAutostartEntry) {
     ASSERT_NE(page, nullptr);
     auto* toggle = find("startupSwitch");
     ASSERT_NE(toggle, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return toggle->isEnabled() && toggle->width() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return toggle->isEnabled() && toggle->width() > 0; }));
     EXPECT_TRUE(toggle->property("checked").toBool());
 
     for (const bool expected : {false, true}) {
         QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(toggle));
-        ASSERT_TRUE(waitUntil([&] { return host_->startup().Exists() == expected; }));
+        ASSERT_TRUE(WaitUntil([&] { return host_->startup().Exists() == expected; }));
         EXPECT_EQ(toggle->property("checked").toBool(), expected);
     }
     EXPECT_TRUE(messages_.isEmpty());
@@ -167,10 +167,10 @@ TEST_F(PagesQmlTest, TappingAContactHandsItsNumberOn) {
     ASSERT_NE(page, nullptr);
     QSignalSpy selected(page, SIGNAL(numberSelected(QString)));
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (row = find("contactRow")) && row->width() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (row = find("contactRow")) && row->width() > 0; }));
 
     QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(row) - QPoint(60, 0));
-    ASSERT_TRUE(waitUntil([&] { return !selected.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !selected.isEmpty(); }));
     EXPECT_EQ(selected[0][0].toString(), "1002");
     EXPECT_EQ(find("contactMenuButton")->property("enabled"), true);
 }
@@ -184,9 +184,9 @@ TEST_F(PagesQmlTest, TheFormSavesWhatWasTypedAndDeletingAsksFirst) {
     ASSERT_NE(form, nullptr);
 
     auto* add = find("addContactButton");
-    ASSERT_TRUE(waitUntil([&] { return add->width() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return add->width() > 0; }));
     QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(add));
-    ASSERT_TRUE(waitUntil([&] { return form->property("opened").toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] { return form->property("opened").toBool(); }));
     EXPECT_EQ(form->property("title"), "Adicionar contato");
 
     // The name field has the focus; Enter goes on to the number, where
@@ -195,11 +195,11 @@ TEST_F(PagesQmlTest, TheFormSavesWhatWasTypedAndDeletingAsksFirst) {
     QTest::keyClick(window_.get(), Qt::Key_Return);
     type("10a2");
     QTest::keyClick(window_.get(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !form->property("visible").toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !form->property("visible").toBool(); }));
 
     ContactBook reader(QStringLiteral("1001"));
     QList<Contact> saved;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         const auto loaded = test::await(reader.load());
         saved = loaded && loaded->ok() ? loaded->value() : QList<Contact>();
         return !saved.isEmpty();
@@ -211,12 +211,12 @@ TEST_F(PagesQmlTest, TheFormSavesWhatWasTypedAndDeletingAsksFirst) {
     auto* confirmation = page->findChild<QObject*>(QStringLiteral("deleteDialog"));
     ASSERT_NE(confirmation, nullptr);
     QQuickItem* row = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (row = find("contactRow")) && row->width() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (row = find("contactRow")) && row->width() > 0; }));
     QMetaObject::invokeMethod(page, "remove", Q_ARG(QVariant, row->property("modelData")));
-    ASSERT_TRUE(waitUntil([&] { return confirmation->property("opened").toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] { return confirmation->property("opened").toBool(); }));
     QTest::keyClick(window_.get(), Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return !confirmation->property("visible").toBool(); }));
-    test::drainPostedEvents();
+    ASSERT_TRUE(WaitUntil([&] { return !confirmation->property("visible").toBool(); }));
+    test::DrainPostedEvents();
     EXPECT_EQ(test::await(reader.load())->value().size(), 1) << "dismissing deletes nothing";
 }
 
@@ -232,7 +232,7 @@ TEST_F(PagesQmlTest, HistoryPageListsALoadedCall) {
         CallRecord{"1002", true, false, QDateTime::currentDateTime(), std::chrono::seconds(0)}});
     promise.finish();
     auto* list = find("historyList");
-    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return list->isVisible(); }));
     EXPECT_FALSE(find("historySpinner")->isVisible());
     EXPECT_EQ(list->property("count"), 1);
 }
@@ -284,7 +284,7 @@ TEST_F(PagesQmlTest, OutsideTextsAreShownAsTheirLiteralCharacters) {
     // one of them to draw it literally.
     const auto expectShownLiterally = [&](const QString& literal, int count, const char* where) {
         QStringList rich;
-        const bool seen = waitUntil([&] {
+        const bool seen = WaitUntil([&] {
             rich.clear();
             return countShowing(window_->contentItem(), literal, rich) >= count;
         });
@@ -294,7 +294,7 @@ TEST_F(PagesQmlTest, OutsideTextsAreShownAsTheirLiteralCharacters) {
     const auto openPopup = [&](QObject* popup) {
         ASSERT_NE(popup, nullptr);
         QMetaObject::invokeMethod(popup, "open");
-        ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+        ASSERT_TRUE(WaitUntil([&] { return popup->property("opened").toBool(); }));
     };
 
     // The caller of an incoming call, as the host's pump reports it.
@@ -340,10 +340,10 @@ TEST_F(PagesQmlTest, OutsideTextsAreShownAsTheirLiteralCharacters) {
     ASSERT_NE(row, nullptr);
     QObject* question = page->findChild<QObject*>(QStringLiteral("deleteDialog"));
     QMetaObject::invokeMethod(page, "remove", Q_ARG(QVariant, row->property("modelData")));
-    ASSERT_TRUE(waitUntil([&] { return question->property("opened").toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] { return question->property("opened").toBool(); }));
     expectShownLiterally(kMarkup, 3, "name, tip and delete question");
     QTest::keyClick(window_.get(), Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return !question->property("visible").toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !question->property("visible").toBool(); }));
 
     // Device names as the sound system gives them.
     const QString speaker = QStringLiteral("<i>Alto-falante</i> & <u>HDMI</u>");

@@ -12,7 +12,7 @@
 namespace zov {
 namespace {
 
-using test::waitUntil;
+using test::WaitUntil;
 using uiengine::EncodableMap;
 using uiengine::MethodReply;
 
@@ -22,7 +22,7 @@ using SettingsTabTest = test::TabTest;
 void loadAndWait(SettingsController& tab) {
     QSignalSpy shown(&tab, &SettingsController::shownChanged);
     tab.load();
-    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !shown.isEmpty(); }));
 }
 
 TEST(SettingsGainTest, FiniteNumbersAreLimitedToTheSliderRangeAndAnythingElseIsZero) {
@@ -89,8 +89,8 @@ TEST_F(SettingsTabTest, ShowsTheHostsDevicesLevelsAndVersion) {
     tab.setLevel(true, -30.0);
     EXPECT_EQ(tab.microphoneLevel(), -30.0);
     tab.saveGain(true, -30.0);
-    ASSERT_TRUE(waitUntil([] { return zov_sip_audio_gain(true) == -30.0; }));
-    test::drainPostedEvents();
+    ASSERT_TRUE(WaitUntil([] { return zov_sip_audio_gain(true) == -30.0; }));
+    test::DrainPostedEvents();
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_EQ(tab.microphoneLevel(), -30.0);
 
@@ -149,9 +149,9 @@ TEST_F(SettingsTabTest, AFailedLevelChangeSaysSoAndReloadsTheHostsLevels) {
     ASSERT_EQ(tab.microphoneLevel(), 0.0);
     tab.setLevel(false, -20.0);
     tab.saveGain(false, -20.0);
-    ASSERT_TRUE(waitUntil([&] { return !messages_.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !messages_.isEmpty(); }));
     EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kLevelNotSet)});
-    ASSERT_TRUE(waitUntil([&] { return tab.speakerLevel() == 0.0; }))
+    ASSERT_TRUE(WaitUntil([&] { return tab.speakerLevel() == 0.0; }))
         << "the slider returns to the host's level";
     EXPECT_EQ(receivedMethods(), (QStringList{"audioSettings", "speakerGain", "audioSettings"}));
 }
@@ -161,7 +161,7 @@ TEST_F(SettingsTabTest, ALevelTheHostAppliedButDidNotStoreIsAFailureToo) {
     loadAndWait(tab);
     host_->answerWith(MethodReply::Error("audio", "Nível aplicado, mas não salvo."));
     tab.saveGain(true, 3.0);
-    ASSERT_TRUE(waitUntil([&] { return receivedMethods().size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return receivedMethods().size() == 3; }));
     EXPECT_EQ(receivedMethods().last(), "audioSettings");
     EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kLevelNotSet)})
         << "the host's own text is not shown";
@@ -170,20 +170,20 @@ TEST_F(SettingsTabTest, ALevelTheHostAppliedButDidNotStoreIsAFailureToo) {
 TEST_F(SettingsTabTest, SupportLinkSaysWhenTheChatCannotBeOpened) {
     SettingsController tab;
     tab.openSupport();
-    ASSERT_TRUE(waitUntil([&] { return receivedMethods().size() == 1; }));
-    test::drainPostedEvents();
+    ASSERT_TRUE(WaitUntil([&] { return receivedMethods().size() == 1; }));
+    test::DrainPostedEvents();
     EXPECT_TRUE(messages_.isEmpty());
 
     host_->openSucceeds = false;
     tab.openSupport();
-    ASSERT_TRUE(waitUntil([&] { return !messages_.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !messages_.isEmpty(); }));
     EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kSupportNotOpened)});
 }
 
 void loadAndWait(AudioDevicesController& devices) {
     QSignalSpy changed(&devices, &AudioDevicesController::devicesChanged);
     devices.load();
-    ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !changed.isEmpty(); }));
 }
 
 TEST_F(SettingsTabTest, ChoosingADeviceAppliesItAtOnceAndTheListFollows) {
@@ -204,13 +204,13 @@ TEST_F(SettingsTabTest, ChoosingADeviceAppliesItAtOnceAndTheListFollows) {
     QSignalSpy chosen(&devices, &AudioDevicesController::chosen);
     devices.choose(false, headset);
     EXPECT_TRUE(devices.busy());
-    ASSERT_TRUE(waitUntil([&] { return devices.speakerIndex() == headset; }));
+    ASSERT_TRUE(WaitUntil([&] { return devices.speakerIndex() == headset; }));
     EXPECT_EQ(zov_sip_audio_device(false), std::string("Headset"));
     EXPECT_EQ(chosen.size(), 1) << "the settings reload the device in use";
     EXPECT_FALSE(devices.busy());
 
     devices.choose(false, 0);
-    ASSERT_TRUE(waitUntil([&] { return devices.speakerIndex() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return devices.speakerIndex() == 0; }));
     EXPECT_EQ(zov_sip_audio_device(false), defaultSpeaker);
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_EQ(host_->received().back().method, "audioDevices");
@@ -240,7 +240,7 @@ TEST_F(SettingsTabTest, DeviceEntriesOfTheWrongShapeAreLeftOutAndAnUnknownChoice
     devices.choose(true, 3);
     devices.choose(true, 2);
     devices.choose(true, -1);
-    test::drainPostedEvents();
+    test::DrainPostedEvents();
     EXPECT_EQ(receivedMethods(), QStringList{"audioDevices"});
 }
 
@@ -252,9 +252,9 @@ TEST_F(SettingsTabTest, ARefusedDeviceSaysSoAndReloads) {
     loadAndWait(devices);
     host_->answerWith(MethodReply::Error("sip", "A operação SIP falhou."));
     devices.choose(false, 1);
-    ASSERT_TRUE(waitUntil([&] { return !messages_.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !messages_.isEmpty(); }));
     EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kDeviceNotChosen)});
-    ASSERT_TRUE(waitUntil([&] { return receivedMethods().size() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return receivedMethods().size() == 3; }));
     EXPECT_EQ(receivedMethods(), (QStringList{"audioDevices", "speakerDevice", "audioDevices"}));
 }
 
@@ -264,8 +264,8 @@ TEST_F(SettingsTabTest, AnswersForADroppedTabAreIgnored) {
     tab->saveGain(true, -6.0);
     tab->openSupport();
     tab.reset();
-    ASSERT_TRUE(waitUntil([&] { return receivedMethods().size() == 2; }));
-    test::drainPostedEvents();
+    ASSERT_TRUE(WaitUntil([&] { return receivedMethods().size() == 2; }));
+    test::DrainPostedEvents();
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_EQ(receivedMethods().size(), 2) << "no reload for a tab that is gone";
 }

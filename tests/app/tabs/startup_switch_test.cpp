@@ -11,27 +11,27 @@
 namespace zov {
 namespace {
 
-using test::waitUntil;
+using test::WaitUntil;
 using StartupSwitchTest = test::TabTest;
 
 TEST_F(StartupSwitchTest, TheSwitchWritesAndRemovesTheEntryAndShowsWhetherItExists) {
     StartupController tab;
     EXPECT_FALSE(tab.known()) << "unavailable until the host answers";
     tab.load();
-    ASSERT_TRUE(waitUntil([&] { return tab.known(); }));
+    ASSERT_TRUE(WaitUntil([&] { return tab.known(); }));
     EXPECT_FALSE(tab.enabled());
 
     tab.setEnabled(true);
     EXPECT_TRUE(tab.enabled()) << "the switch follows the hand at once";
-    ASSERT_TRUE(waitUntil([&] { return host_->startup().Exists(); }));
+    ASSERT_TRUE(WaitUntil([&] { return host_->startup().Exists(); }));
 
     StartupController revisited;
     revisited.load();
-    ASSERT_TRUE(waitUntil([&] { return revisited.known(); }));
+    ASSERT_TRUE(WaitUntil([&] { return revisited.known(); }));
     EXPECT_TRUE(revisited.enabled());
 
     revisited.setEnabled(false);
-    ASSERT_TRUE(waitUntil([&] { return !host_->startup().Exists(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !host_->startup().Exists(); }));
     EXPECT_TRUE(messages_.isEmpty());
 }
 
@@ -39,10 +39,10 @@ TEST_F(StartupSwitchTest, AFailedChangeIsAnnouncedAndTheSwitchShowsWhatIsInPlace
     std::ofstream(host_->autostartFolder()) << "a file where the folder should be";
     StartupController tab;
     tab.load();
-    ASSERT_TRUE(waitUntil([&] { return tab.known(); }));
+    ASSERT_TRUE(WaitUntil([&] { return tab.known(); }));
     QSignalSpy changed(&tab, &StartupController::changed);
     tab.setEnabled(true);
-    ASSERT_TRUE(waitUntil([&] { return changed.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return changed.size() == 2; }));
     EXPECT_FALSE(tab.enabled());
     EXPECT_EQ(messages_,
               QStringList{QStringLiteral("Não foi possível alterar o início com o sistema.")});

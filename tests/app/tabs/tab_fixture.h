@@ -13,10 +13,10 @@
 #include <ostream>
 #include <string>
 
+#include "await.h"
 #include "host_end.h"
 #include "sip_gateway.h"
 #include "transient_messages.h"
-#include "wait.h"
 #include "zov_sip.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {

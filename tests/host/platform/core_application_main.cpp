@@ -1,11 +1,14 @@
 // Tests that drive Qt objects (processes, sockets) outside an event loop
-// still need the application object.
+// still need the application object, and their waits its events.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
+#include "qt_events.h"
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const zovtest::QtEventsBetweenPolls qtEvents;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "audio_device_label.h"
 #include "default_audio_endpoint.h"
 #include "scratch_folder.h"
+#include "wait_until.h"
 
 namespace zov::platform {
 namespace {
@@ -67,14 +68,14 @@ protected:
         if (!server_.waitForStarted(kDeadlineMs)) GTEST_SKIP() << "pulseaudio cannot be started";
 
         const fs::path socket = runtime / "pulse" / "native";
-        QDeadlineTimer deadline(kDeadlineMs);
-        while (!fs::exists(socket)) {
-            // Waiting on the process also notices at once when it gives up.
-            if (server_.waitForFinished(20)) {
-                GTEST_SKIP() << "pulseaudio exited: " << server_.readAll().toStdString();
-            }
-            ASSERT_FALSE(deadline.hasExpired()) << "pulseaudio never opened its socket";
+        // Watching the process too notices at once when it gives up.
+        zovtest::WaitUntil(
+            [&] { return fs::exists(socket) || server_.state() == QProcess::NotRunning; },
+            std::chrono::milliseconds(kDeadlineMs));
+        if (!fs::exists(socket) && server_.state() == QProcess::NotRunning) {
+            GTEST_SKIP() << "pulseaudio exited: " << server_.readAll().toStdString();
         }
+        ASSERT_TRUE(fs::exists(socket)) << "pulseaudio never opened its socket";
         home_.emplace("HOME", home.string());
         address_.emplace("PULSE_SERVER", "unix:" + socket.string());
     }

@@ -7,9 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QThread>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,6 +17,7 @@
 
 #include "build_settings.h"
 #include "scratch_folder.h"
+#include "wait_until.h"
 
 namespace zov::platform {
 namespace {
@@ -67,10 +67,8 @@ TEST(UrlOpenerTest, HandsTheExactAddressToTheRegisteredApplication) {
     };
     for (const std::string& address : addresses) EXPECT_TRUE(OpenUrl(address)) << address;
     // The application runs on its own; each start adds its line when it does.
-    const QDeadlineTimer deadline(20'000);
-    while (RecordedLines().size() < addresses.size() && !deadline.hasExpired()) {
-        QThread::msleep(20);
-    }
+    zovtest::WaitUntil([&] { return RecordedLines().size() >= addresses.size(); },
+                       std::chrono::seconds(20));
     const std::vector<std::string> lines = RecordedLines();
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), addresses);
 }

@@ -17,13 +17,13 @@
 
 #include "child_process.h"
 #include "softphone.h"
+#include "wait_until.h"
 #include "x_session.h"
 
 namespace zovtest {
 namespace {
 
 using namespace std::chrono_literals;
-using detail::WaitUntil;
 
 // Generous: under `ctest -j` a Qt Quick start on llvmpipe shares two cores.
 constexpr auto kStartDeadline = 30s;
@@ -41,7 +41,7 @@ constexpr int kRightButton = 3;
 
 template <class Cond>
 bool HoldsFor(std::chrono::milliseconds period, Cond cond) {
-    return !WaitUntil(period, [&] { return !cond(); });
+    return !WaitUntil([&] { return !cond(); }, period);
 }
 
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
@@ -83,7 +83,7 @@ protected:
         session_ = std::make_unique<XSession>();
         ASSERT_EQ(session_->error(), "");
         ASSERT_TRUE(session_->StartWindowManager()) << session_->error();
-        program_ = std::make_unique<ProgramFolder>(ProgramFolder::UiModule::kTestModule);
+        program_ = std::make_unique<ProgramFolder>(ZOV_PROCESS_TEST_MODULE_DIR);
         ASSERT_EQ(program_->error(), "");
     }
 
@@ -113,10 +113,12 @@ protected:
         const auto shown = [&] {
             return window && session_->IsOnScreen(*window) && session_->IsManaged(*window);
         };
-        if (WaitUntil(deadline, [&] {
-                window = session_->FindWindow(phone.pid(), kTitle);
-                return shown();
-            })) {
+        if (WaitUntil(
+                [&] {
+                    window = session_->FindWindow(phone.pid(), kTitle);
+                    return shown();
+                },
+                deadline)) {
             return window;
         }
         ADD_FAILURE() << "the window is not on screen; the program said:\n" << phone.Output();
@@ -126,8 +128,8 @@ protected:
     std::optional<XWindow> TrayIcon(const Softphone& phone,
                                     std::chrono::milliseconds deadline = kStartDeadline) {
         std::optional<XWindow> icon;
-        if (WaitUntil(deadline,
-                      [&] { return (icon = session_->FindTrayIcon(phone.pid())).has_value(); })) {
+        if (WaitUntil([&] { return (icon = session_->FindTrayIcon(phone.pid())).has_value(); },
+                      deadline)) {
             return icon;
         }
         ADD_FAILURE() << "no tray icon; the program said:\n" << phone.Output();
@@ -142,7 +144,7 @@ protected:
     }
 
     bool Logged(const Softphone& phone, const std::string& text) {
-        return WaitUntil(kChangeDeadline, [&] { return Contains(phone.LogTexts(), text); });
+        return WaitUntil([&] { return Contains(phone.LogTexts(), text); }, kChangeDeadline);
     }
 
     std::string home_;
@@ -176,13 +178,14 @@ TEST_F(SoftphoneProcessTest, TheWindowTakesItsOuterSizeWithTheFrameAndTheKeyboar
     ASSERT_TRUE(window);
     // Shown and in front without a click (the tests' window manager does not
     // focus new windows by itself).
-    EXPECT_TRUE(WaitUntil(kChangeDeadline, [&] { return session_->IsActive(*window); }));
+    EXPECT_TRUE(WaitUntil([&] { return session_->IsActive(*window); }, kChangeDeadline));
     std::optional<XSession::Rectangle> outer;
-    EXPECT_TRUE(WaitUntil(kChangeDeadline,
-                          [&] {
-                              outer = session_->OuterGeometryOf(*window);
-                              return outer == XSession::Rectangle{10, 10, 315, 465};
-                          }))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            outer = session_->OuterGeometryOf(*window);
+            return outer == XSession::Rectangle{10, 10, 315, 465};
+        },
+        kChangeDeadline))
         << "outer " << (outer ? outer->x : -1) << "," << (outer ? outer->y : -1) << " "
         << (outer ? outer->width : -1) << "x" << (outer ? outer->height : -1);
     const auto [width, height] = session_->SizeOf(*window);
@@ -195,10 +198,13 @@ TEST_F(SoftphoneProcessTest, FirstEventIsOfflineAndARefusedRegisterStillGetsAReg
     // report the registration state, which proves the channel handler and the
     // running pump share the window's state.
     Softphone& phone = Start({}, "register=5");
-    ASSERT_TRUE(WaitUntil(kStartDeadline, [&] {
-        const auto texts = phone.LogTexts();
-        return std::count(texts.begin(), texts.end(), kOfflineEvent) >= 2;
-    })) << phone.Output();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto texts = phone.LogTexts();
+            return std::count(texts.begin(), texts.end(), kOfflineEvent) >= 2;
+        },
+        kStartDeadline))
+        << phone.Output();
 
     std::vector<std::string> channel;
     for (const std::string& text : phone.LogTexts()) {
@@ -212,7 +218,7 @@ TEST_F(SoftphoneProcessTest, FirstEventIsOfflineAndARefusedRegisterStillGetsAReg
 }
 
 TEST_F(SoftphoneProcessTest, MissingUiModuleExitsOne) {
-    ProgramFolder bare(ProgramFolder::UiModule::kMissing);
+    ProgramFolder bare(kNoUiModule);
     ASSERT_EQ(bare.error(), "");
     Softphone& phone = Start({}, {}, &bare);
     EXPECT_EQ(phone.WaitForExit(kExitDeadline), "exited with status 1") << phone.Output();
@@ -236,8 +242,8 @@ TEST_P(SecondStartTest, ExitsZeroAndBringsTheRunningWindowToTheFront) {
         const auto window = ShownWindow(*first);
         ASSERT_TRUE(window);
         ASSERT_TRUE(session_->Minimise(*window));
-        ASSERT_TRUE(WaitUntil(kChangeDeadline,
-                              [&] { return session_->StateOf(*window) == WmState::kIconic; }));
+        ASSERT_TRUE(WaitUntil([&] { return session_->StateOf(*window) == WmState::kIconic; },
+                              kChangeDeadline));
     }
 
     Softphone& second = Start({});
@@ -246,11 +252,13 @@ TEST_P(SecondStartTest, ExitsZeroAndBringsTheRunningWindowToTheFront) {
     EXPECT_FALSE(second.LogExists());
 
     std::optional<XWindow> window;
-    EXPECT_TRUE(WaitUntil(kChangeDeadline, [&] {
-        window = session_->FindWindow(first->pid(), kTitle);
-        return window && session_->IsOnScreen(*window) &&
-               session_->StateOf(*window) == WmState::kNormal && session_->IsActive(*window);
-    }));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            window = session_->FindWindow(first->pid(), kTitle);
+            return window && session_->IsOnScreen(*window) &&
+                   session_->StateOf(*window) == WmState::kNormal && session_->IsActive(*window);
+        },
+        kChangeDeadline));
     EXPECT_EQ(session_->FindTrayIcon(first->pid()), std::nullopt);
 }
 
@@ -292,7 +300,7 @@ TEST_F(SoftphoneProcessTest, HiddenStartStaysInTheTrayUntilTheIconIsClicked) {
     ASSERT_TRUE(session_->Click(*icon, 8, 8, kLeftButton));
     EXPECT_TRUE(ShownWindow(phone, kChangeDeadline));
     EXPECT_TRUE(Logged(phone, "frame"));
-    EXPECT_TRUE(WaitUntil(kChangeDeadline, [&] { return !session_->FindTrayIcon(phone.pid()); }));
+    EXPECT_TRUE(WaitUntil([&] { return !session_->FindTrayIcon(phone.pid()); }, kChangeDeadline));
 }
 
 TEST_F(SoftphoneProcessTest, HiddenStartWithoutATrayHostShowsTheWindow) {
@@ -315,18 +323,20 @@ TEST_F(SoftphoneProcessTest, MinimiseHidesToTheTrayAndAClickOnTheIconRestores) {
         const auto icon = TrayIcon(phone, kChangeDeadline);
         ASSERT_TRUE(icon);
         // Hidden, not minimised: gone from the taskbar as well.
-        EXPECT_TRUE(WaitUntil(kChangeDeadline, [&] {
-            return !session_->IsOnScreen(*window) && !session_->IsManaged(*window);
-        }));
+        EXPECT_TRUE(WaitUntil(
+            [&] { return !session_->IsOnScreen(*window) && !session_->IsManaged(*window); },
+            kChangeDeadline));
 
         ASSERT_TRUE(session_->Click(*icon, 8, 8, kLeftButton));
         // Active too: the window comes back in front. Qt sends that request
         // once the window is exposed, so waiting for it also keeps the next
         // minimise from being undone by a late activation.
-        EXPECT_TRUE(WaitUntil(kChangeDeadline, [&] {
-            return session_->IsOnScreen(*window) && session_->IsManaged(*window) &&
-                   session_->IsActive(*window) && !session_->FindTrayIcon(phone.pid());
-        }));
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return session_->IsOnScreen(*window) && session_->IsManaged(*window) &&
+                       session_->IsActive(*window) && !session_->FindTrayIcon(phone.pid());
+            },
+            kChangeDeadline));
     }
 }
 
@@ -337,7 +347,7 @@ TEST_F(SoftphoneProcessTest, MinimiseWithoutATrayHostStaysOnTheTaskbar) {
 
     ASSERT_TRUE(session_->Minimise(*window));
     ASSERT_TRUE(
-        WaitUntil(kChangeDeadline, [&] { return session_->StateOf(*window) == WmState::kIconic; }));
+        WaitUntil([&] { return session_->StateOf(*window) == WmState::kIconic; }, kChangeDeadline));
     // The host reacts to the minimise after the window manager has made it,
     // so watch that it does not go on to hide the window.
     EXPECT_TRUE(HoldsFor(kQuietPeriod, [&] {
@@ -354,8 +364,8 @@ TEST_F(SoftphoneProcessTest, SairInTheTrayMenuExitsZero) {
 
     ASSERT_TRUE(session_->Click(*icon, 8, 8, kRightButton));
     std::optional<XWindow> menu;
-    ASSERT_TRUE(WaitUntil(kChangeDeadline,
-                          [&] { return (menu = session_->FindPopup(phone.pid())).has_value(); }));
+    ASSERT_TRUE(WaitUntil([&] { return (menu = session_->FindPopup(phone.pid())).has_value(); },
+                          kChangeDeadline));
     // Two items of one height: "Abrir ZOV Zivez", then "Sair".
     const auto [width, height] = session_->SizeOf(*menu);
     ASSERT_TRUE(session_->Click(*menu, width / 2, height * 3 / 4, kLeftButton));

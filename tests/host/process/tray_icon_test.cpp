@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "event_pump.h"
+#include "qt_events.h"
 #include "registration_look.h"
 #include "tray_icon.h"
 #include "tray_status.h"
@@ -24,24 +24,11 @@ namespace {
 
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 3;
-constexpr std::chrono::milliseconds kDeadline{10000};
-
 XSession* g_session = nullptr;
-
-// Runs this process's event loop, where the clicks arrive, until `condition`.
-template <class Condition>
-bool ProcessUntil(Condition condition) {
-    QDeadlineTimer deadline(kDeadline);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 std::optional<XWindow> Await(std::optional<XWindow> (XSession::*find)(pid_t)) {
     std::optional<XWindow> window;
-    ProcessUntil([&] { return (window = (g_session->*find)(getpid())).has_value(); });
+    WaitUntil([&] { return (window = (g_session->*find)(getpid())).has_value(); });
     return window;
 }
 
@@ -83,9 +70,9 @@ TEST_P(TrayIconTest, RestoringRemovesTheIconOnlyAfterQtIsDoneWithIt) {
             break;
         }
     }
-    ASSERT_TRUE(ProcessUntil([&] { return restored > 0; })) << "the click did not restore";
+    ASSERT_TRUE(WaitUntil([&] { return restored > 0; })) << "the click did not restore";
     EXPECT_FALSE(tray.Shown());
-    EXPECT_TRUE(ProcessUntil([&] { return !g_session->FindTrayIcon(getpid()); }));
+    EXPECT_TRUE(WaitUntil([&] { return !g_session->FindTrayIcon(getpid()); }));
     // Let Qt finish the click and delete what was removed.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -148,7 +135,7 @@ TEST(TrayBadgeTest, TheIconAndItsTooltipFollowTheRegistration) {
         const host::TrayStatus status = host::TrayStatusFor(change.code, "1001");
         tray.ShowStatus(status);
         EXPECT_EQ(tray.ToolTip().toStdString(), status.tooltip);
-        EXPECT_TRUE(ProcessUntil([&] { return pixels(change.shown) >= 4; }))
+        EXPECT_TRUE(WaitUntil([&] { return pixels(change.shown) >= 4; }))
             << change.shown << " not drawn: " << pixels(change.shown);
         for (const char* other : colours) {
             if (std::string_view(other) == change.shown) continue;
@@ -157,11 +144,11 @@ TEST(TrayBadgeTest, TheIconAndItsTooltipFollowTheRegistration) {
     }
     // Taken again when the icon comes back from being removed.
     tray.Remove();
-    ASSERT_TRUE(ProcessUntil([&] { return !g_session->FindTrayIcon(getpid()); }));
+    ASSERT_TRUE(WaitUntil([&] { return !g_session->FindTrayIcon(getpid()); }));
     ASSERT_TRUE(tray.Add());
     const std::optional<XWindow> again = Await(&XSession::FindTrayIcon);
     ASSERT_TRUE(again);
-    EXPECT_TRUE(ProcessUntil([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         return g_session->CountPixels(*again, 0, 0, width, height, Rgb(look::kConnectingColour),
                                       6) >= 4;
     }));
@@ -197,5 +184,7 @@ int main(int argc, char** argv) {
     zovtest::g_session = &session;
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The clicks arrive through this process's event loop.
+    const zovtest::QtEventsBetweenPolls qtEvents;
     return RUN_ALL_TESTS();
 }
