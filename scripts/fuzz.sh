@@ -35,8 +35,8 @@ seeds_of() {
   esac
 }
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-  -DZOV_FUZZ=ON -DZOV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The fuzz preset (CMakePresets.json) builds with clang, here in $build.
+cmake -S "$root" --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "${ZOV_JOBS:-2}" --target "${targets[@]}"
 
 cd "$build"

@@ -28,7 +28,7 @@ bash scripts/install-deps.sh
 # The same build folder and settings as the test command, so either command
 # reuses what the other built.
 jobs=${ZOV_JOBS:-2}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset default >/dev/null
 cmake --build build -j "$jobs"
 bin=$root/build/bin
 

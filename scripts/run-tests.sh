@@ -5,10 +5,11 @@
 # test program), liblinphone peers, SIPp, and a PulseAudio server with null
 # devices so liblinphone sees a microphone and a speaker without a sound card.
 # A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the
-# engine, host channel and UI behaviour tests again (skip it with
-# ZOV_SKIP_SANITIZERS=1), the Win32 host is cross-built and tested under Wine
-# (scripts/test-windows.sh; skip it with ZOV_SKIP_WINDOWS=1), and every
-# decoder of outside bytes gets a brief fuzzing run.
+# tests labelled "sanitizer" (the engine, host channel and UI behaviour tests)
+# again (skip it with ZOV_SKIP_SANITIZERS=1), the Win32 host is cross-built
+# and tested under Wine (scripts/test-windows.sh; skip it with
+# ZOV_SKIP_WINDOWS=1), and every decoder of outside bytes gets a brief
+# fuzzing run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,14 +24,9 @@ status=0
 git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror || status=1
 
 jobs=${ZOV_JOBS:-2}
-configure() {  # build-dir, extra cmake args...
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
-}
-
-configure build
+# The configure presets name the build folders (CMakePresets.json).
+cmake --preset default >/dev/null
+cmake --build build -j "$jobs"
 
 # The sound server (and later the session bus) in a private runtime folder.
 source scripts/test-sound-server.sh
@@ -38,17 +34,14 @@ source scripts/test-sound-server.sh
 (cd build && ctest --output-on-failure -j "$jobs" "$@") || status=$?
 
 if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOV_SANITIZE=ON \
-        -DZOV_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-asan -j "$jobs" --target engine_local_test engine_loader_test \
-        engine_registration_test engine_calls_test engine_transfer_test engine_in_call_test \
-        engine_audio_device_call_test host_channel_test host_event_pump_test host_tray_test \
-        host_notification_test app_gateway_test app_screens_test app_provider_outage_test app_tabs_test
+    # Only the programs of the tests labelled "sanitizer" (see
+    # zov_sanitizer_tests in tests/CMakeLists.txt).
+    cmake --preset sanitizer >/dev/null
+    cmake --build build-asan -j "$jobs" --target zov_sanitizer_tests
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export LSAN_OPTIONS=suppressions=$root/tests/fixtures/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    (cd build-asan && ctest --output-on-failure -j "$jobs" \
-        -R '^(engine_.*_test|host_channel_test|host_event_pump_test|host_tray_test|host_notification_test|app_gateway.*_test|app_screens_test|app_provider_outage_test|app_tabs_test)$') || status=$?
+    (cd build-asan && ctest --output-on-failure -j "$jobs" -L sanitizer) || status=$?
 fi
 
 # The Win32 host, cross-built with MinGW-w64 and tested under Wine (skip it
