@@ -2,12 +2,16 @@
 // devices, started privately for the test, and with no server at all.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +26,19 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDeadlineMs = 15000;
+
+// Whether a server listens on the Unix socket: its file shows up a moment
+// before the server listens on it.
+bool Accepts(const fs::path& socket) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool accepted =
+        fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+    return accepted;
+}
 
 // libpulse reads its server address and cookie folder from the environment
 // on every connection, so a test can point it anywhere.
@@ -69,13 +86,13 @@ protected:
 
         const fs::path socket = runtime / "pulse" / "native";
         // Watching the process too notices at once when it gives up.
-        zovtest::WaitUntil(
-            [&] { return fs::exists(socket) || server_.state() == QProcess::NotRunning; },
+        const bool listening = zovtest::WaitUntil(
+            [&] { return Accepts(socket) || server_.state() == QProcess::NotRunning; },
             std::chrono::milliseconds(kDeadlineMs));
-        if (!fs::exists(socket) && server_.state() == QProcess::NotRunning) {
+        if (server_.state() == QProcess::NotRunning) {
             GTEST_SKIP() << "pulseaudio exited: " << server_.readAll().toStdString();
         }
-        ASSERT_TRUE(fs::exists(socket)) << "pulseaudio never opened its socket";
+        ASSERT_TRUE(listening) << "pulseaudio never listened on its socket";
         home_.emplace("HOME", home.string());
         address_.emplace("PULSE_SERVER", "unix:" + socket.string());
     }
