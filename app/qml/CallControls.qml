@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -12,57 +13,53 @@ ColumnLayout {
     required property DialerController dialer
     readonly property bool consultationOpen: consultation.visible
 
-    spacing: 10
+    spacing: Theme.spacingLarge
 
     InCallController { id: inCall }
 
     // An outlined pill with an icon, filled while its function is on.
-    component InCallToggle: Button {
+    component InCallToggle: PillButton {
         id: toggle
 
         property string glyph
+        readonly property color foreground: enabled ? (checked ? Theme.brand : Theme.control)
+                                                    : Theme.controlDisabled
 
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         checkable: false
         focusPolicy: Qt.TabFocus
-        flat: true
+        fill: checked ? Theme.fillSelected : (down ? Theme.fillSubtle : "transparent")
+        edge: checked ? Theme.brand : Theme.outlineMuted
         Accessible.role: Accessible.CheckBox
         Accessible.checkable: true
         Accessible.checked: checked
         contentItem: Row {
-            spacing: 6
-            Item { width: (parent.width - icon.width - caption.width - 6) / 2; height: 1 }
+            spacing: Theme.spacingSmall
+            // The icon and caption sit one spacing right of the centre.
+            leftPadding: (width - children[0].width - children[1].width - spacing) / 2 + spacing
             Icon {
-                id: icon
                 glyph: toggle.glyph
-                size: 20
-                color: toggle.enabled ? (toggle.checked ? "#0068B2" : "#3A4B5C") : "#B8C2CE"
+                size: Theme.iconSmall
+                color: toggle.foreground
                 anchors.verticalCenter: parent.verticalCenter
             }
             Label {
-                id: caption
                 text: toggle.text
-                color: icon.color
+                color: toggle.foreground
                 font.weight: Font.Medium
                 anchors.verticalCenter: parent.verticalCenter
             }
-        }
-        background: Rectangle {
-            implicitHeight: 40
-            radius: 20
-            color: toggle.checked ? "#E3ECF6" : (toggle.down ? "#EEF3F9" : "transparent")
-            border.color: toggle.checked ? "#0068B2" : "#C5CED9"
         }
     }
 
     Label {
         objectName: "stateLine"
         Layout.fillWidth: true
-        Layout.bottomMargin: 10
+        Layout.bottomMargin: Theme.spacingLarge
         text: panel.dialer.stateLine
         textFormat: Text.PlainText
-        font.pixelSize: 18
+        font.pixelSize: Theme.fontLarge
         font.weight: Font.Medium
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -73,11 +70,11 @@ ColumnLayout {
         objectName: "inCallKeypad"
         Layout.fillWidth: true
         visible: inCall.keypadOpen
-        spacing: 8
+        spacing: Theme.spacingMedium
 
         Keys.onPressed: event => { event.accepted = inCall.press(event.text) }
         // Deferred, as the dial pad's field: the keypad is not shown yet.
-        onVisibleChanged: if (visible) Qt.callLater(() => keypad.forceActiveFocus())
+        onVisibleChanged: if (visible) Qt.callLater(() => keypad.forceActiveFocus()) // qmllint disable type
 
         Label {
             objectName: "sentDigits"
@@ -85,7 +82,7 @@ ColumnLayout {
             Layout.preferredHeight: 28
             text: inCall.digits
             textFormat: Text.PlainText
-            font.pixelSize: 22
+            font.pixelSize: Theme.fontHeadline
             font.letterSpacing: 2
             horizontalAlignment: Text.AlignHCenter
             // The latest digits stay in view.
@@ -100,27 +97,17 @@ ColumnLayout {
 
     Repeater {
         model: panel.dialer.buttons
-        Button {
+        PillButton {
             required property var modelData
             Layout.fillWidth: true
             visible: !inCall.keypadOpen
             text: modelData.text
             enabled: modelData.enabled
+            emphasis: modelData.emphasis
             // Reached with Tab; a click leaves the keyboard focus where it
             // is, so the consultation dialog's field keeps it.
             focusPolicy: Qt.TabFocus
-            highlighted: modelData.emphasis === "primary"
-            flat: modelData.emphasis !== "primary"
-            Material.foreground: modelData.emphasis === "text" ? "#B3261E" : undefined
-            background: Rectangle {
-                visible: modelData.emphasis !== "text"
-                implicitHeight: 40
-                radius: 20
-                color: modelData.emphasis === "primary"
-                       ? (parent.enabled ? "#0068B2" : "#C5CED9")
-                       : (parent.down ? "#E3ECF6" : "transparent")
-                border.color: modelData.emphasis === "outlined" ? "#7A8899" : "transparent"
-            }
+            Material.foreground: modelData.emphasis === ButtonEmphasis.Text ? Theme.danger : undefined
             onClicked: {
                 if (modelData.action === DialerController.StartConsultation)
                     consultation.start()
@@ -133,7 +120,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         visible: inCall.muteAvailable
-        spacing: 10
+        spacing: Theme.spacingLarge
 
         InCallToggle {
             objectName: "muteButton"

@@ -14,7 +14,7 @@ AbstractButton {
 
     objectName: "connectionChip"
     hoverEnabled: true
-    implicitWidth: row.implicitWidth + 20
+    implicitWidth: implicitContentWidth + 20
     implicitHeight: 32
     Accessible.name: model.label
     ToolTip.visible: hovered
@@ -25,15 +25,15 @@ AbstractButton {
 
     background: Rectangle {
         radius: height / 2
-        color: chip.down ? "#E3ECF6" : "#EEF3F9"
-        border.color: "#D3DDE8"
+        color: chip.down ? Theme.fillSelected : Theme.fillSubtle
+        border.color: Theme.chipBorder
     }
 
     contentItem: Item {
+        implicitWidth: children[0].implicitWidth
         RowLayout {
-            id: row
             anchors.centerIn: parent
-            spacing: 6
+            spacing: Theme.spacingSmall
             Rectangle {
                 width: 10
                 height: 10
@@ -42,9 +42,9 @@ AbstractButton {
             }
             Label {
                 text: model.label
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontBody
             }
-            Icon { glyph: IconGlyphs.arrowDropDown; size: 20; color: "#5F6B7A" }
+            Icon { glyph: IconGlyphs.arrowDropDown; size: Theme.iconSmall; color: Theme.textSecondary }
         }
     }
 

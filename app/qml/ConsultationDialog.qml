@@ -30,12 +30,12 @@ ZovDialog {
 
     Column {
         width: parent.width
-        spacing: 4
+        spacing: Theme.spacingXSmall
 
         Label {
             text: "Ramal de destino"
-            font.pixelSize: 12
-            color: "#5F6B7A"
+            font.pixelSize: Theme.fontCaption
+            color: Theme.textSecondary
         }
 
         DialableField {

@@ -12,8 +12,8 @@ ZovDialog {
     signal saved(string name, string number)
 
     objectName: "contactForm"
-    width: Math.min(380, parent ? parent.width - 32 : 380)
-    height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
+    width: Math.min(380, parent ? parent.width - 2 * Theme.pageMargin : 380)
+    height: Math.min(implicitHeight, parent ? parent.height - 2 * Theme.pageMargin : implicitHeight)
     title: editing ? "Editar contato" : "Adicionar contato"
 
     // `contact` is the row's map, or null when adding.
@@ -40,7 +40,9 @@ ZovDialog {
         }
     }
 
-    contentItem: Flickable {
+    // The dialog's only child: its content, sized to the fields.
+    Flickable {
+        anchors.fill: parent
         clip: true
         contentHeight: fields.implicitHeight
         implicitHeight: fields.implicitHeight
@@ -50,12 +52,12 @@ ZovDialog {
         Column {
             id: fields
             width: parent.width
-            spacing: 4
+            spacing: Theme.spacingXSmall
 
             Label {
                 text: "Nome"
-                font.pixelSize: 12
-                color: "#5F6B7A"
+                font.pixelSize: Theme.fontCaption
+                color: Theme.textSecondary
             }
             TextField {
                 id: nameField
@@ -70,14 +72,14 @@ ZovDialog {
                 objectName: "nameError"
                 visible: form.nameError !== ""
                 text: form.nameError
-                color: "#B3261E"
-                font.pixelSize: 12
+                color: Theme.danger
+                font.pixelSize: Theme.fontCaption
             }
             Label {
-                topPadding: 8
+                topPadding: Theme.spacingMedium
                 text: "Número"
-                font.pixelSize: 12
-                color: "#5F6B7A"
+                font.pixelSize: Theme.fontCaption
+                color: Theme.textSecondary
             }
             DialableField {
                 id: numberField
@@ -91,8 +93,8 @@ ZovDialog {
                 objectName: "numberError"
                 visible: form.numberError !== ""
                 text: form.numberError
-                color: "#B3261E"
-                font.pixelSize: 12
+                color: Theme.danger
+                font.pixelSize: Theme.fontCaption
             }
         }
     }

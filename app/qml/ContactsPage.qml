@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -29,41 +30,34 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.topMargin: 12
-        spacing: 8
+        anchors.topMargin: Theme.spacingXLarge
+        spacing: Theme.spacingMedium
 
-        Button {
+        PillButton {
             id: addButton
             objectName: "addContactButton"
+            readonly property color foreground: enabled ? Theme.brand : Theme.controlDisabled
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            flat: true
+            Layout.leftMargin: Theme.pageMargin
+            Layout.rightMargin: Theme.pageMargin
             enabled: !controller.busy
             text: "Adicionar contato"
             Accessible.name: text
-            background: Rectangle {
-                implicitHeight: 40
-                radius: 20
-                color: addButton.down ? "#E3ECF6" : "transparent"
-                border.color: addButton.enabled ? "#7A8899" : "#C5CED9"
-            }
             contentItem: Item {
-                implicitHeight: addRow.implicitHeight
+                implicitHeight: children[0].implicitHeight
                 Row {
-                    id: addRow
                     anchors.centerIn: parent
-                    spacing: 8
+                    spacing: Theme.spacingMedium
                     Icon {
                         glyph: IconGlyphs.personAdd
-                        size: 20
-                        color: addButton.enabled ? "#0068B2" : "#B8C2CE"
+                        size: Theme.iconSmall
+                        color: addButton.foreground
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Label {
                         text: addButton.text
                         font.weight: Font.Medium
-                        color: addButton.enabled ? "#0068B2" : "#B8C2CE"
+                        color: addButton.foreground
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
@@ -85,10 +79,10 @@ Item {
             Label {
                 objectName: "contactsMessage"
                 anchors.centerIn: parent
-                width: parent.width - 32
+                width: parent.width - 2 * Theme.pageMargin
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: "#5F6B7A"
+                color: Theme.textSecondary
                 visible: text !== ""
                 text: controller.state === ContactsController.Failed
                       ? "Não foi possível carregar os contatos."
@@ -110,27 +104,27 @@ Item {
                     required property var modelData
                     required property int index
                     width: list.width
-                    height: 60
-                    leftPadding: 16
-                    rightPadding: 4
+                    height: Theme.listRowHeight
+                    leftPadding: Theme.pageMargin
+                    rightPadding: Theme.spacingXSmall
                     Accessible.name: modelData.name + ", " + modelData.number
                     onClicked: page.numberSelected(modelData.number)
 
                     contentItem: RowLayout {
-                        spacing: 14
+                        spacing: Theme.rowIconGap
                         Icon {
                             glyph: IconGlyphs.person
-                            size: 24
-                            color: "#5F6B7A"
+                            size: Theme.iconLarge
+                            color: Theme.textSecondary
                         }
                         Column {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingTiny
                             Label {
                                 width: parent.width
                                 text: row.modelData.name
                                 textFormat: Text.PlainText
-                                font.pixelSize: 15
+                                font.pixelSize: Theme.fontTitle
                                 font.weight: Font.Medium
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -139,39 +133,16 @@ Item {
                                 width: parent.width
                                 text: row.modelData.number
                                 textFormat: Text.PlainText
-                                font.pixelSize: 12
-                                color: "#5F6B7A"
+                                font.pixelSize: Theme.fontCaption
+                                color: Theme.textSecondary
                                 elide: Text.ElideRight
                             }
                         }
-                        ToolButton {
-                            id: menuButton
-                            objectName: "contactMenuButton"
+                        ContactMenuButton {
                             enabled: !controller.busy
-                            contentItem: Icon {
-                                glyph: IconGlyphs.moreVert
-                                color: menuButton.enabled ? "#3A4B5C" : "#B8C2CE"
-                            }
-                            PlainToolTip {
-                                objectName: "contactMenuTip"
-                                visible: menuButton.hovered
-                                text: "Opções de " + row.modelData.name
-                            }
-                            Accessible.name: "Opções de " + row.modelData.name
-                            onClicked: menu.open()
-
-                            Menu {
-                                id: menu
-                                y: menuButton.height
-                                MenuItem {
-                                    text: "Editar"
-                                    onTriggered: page.edit(row.modelData)
-                                }
-                                MenuItem {
-                                    text: "Excluir"
-                                    onTriggered: page.remove(row.modelData)
-                                }
-                            }
+                            contactName: row.modelData.name
+                            onEditChosen: page.edit(row.modelData)
+                            onDeleteChosen: page.remove(row.modelData)
                         }
                     }
 
@@ -180,7 +151,7 @@ Item {
                         anchors.top: parent.top
                         width: parent.width
                         height: 1
-                        color: "#E1E6EE"
+                        color: Theme.divider
                     }
                 }
             }
@@ -197,7 +168,7 @@ Item {
         id: confirmation
         objectName: "deleteDialog"
         property var contact: null
-        width: Math.min(340, parent ? parent.width - 32 : 340)
+        width: Math.min(340, parent ? parent.width - 2 * Theme.pageMargin : 340)
         title: "Excluir contato?"
 
         Label {

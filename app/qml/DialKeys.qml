@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import app
 
 // The twelve keys of a telephone, in three columns: the dial pad's and the
 // call panel's keypad.
@@ -21,6 +23,7 @@ GridLayout {
             ["*", ""], ["0", ""], ["#", ""]
         ]
         Button {
+            id: keyButton
             required property var modelData
             Layout.fillWidth: true
             Layout.preferredWidth: 1
@@ -31,25 +34,24 @@ GridLayout {
             focusPolicy: Qt.NoFocus
             Accessible.name: modelData[0]
             background: Rectangle {
-                radius: 8
-                color: parent.down ? "#DCE6F2" : "white"
-                border.color: "#E1E6EE"
+                radius: Theme.radiusMedium
+                color: keyButton.down ? Theme.keyPressed : Theme.surface
+                border.color: Theme.divider
             }
             contentItem: Row {
-                spacing: 6
-                Item { width: (parent.width - digit.width - letters.width - 6) / 2; height: 1 }
+                spacing: Theme.spacingSmall
+                // The digit and letters sit one spacing right of the centre.
+                leftPadding: (width - children[0].width - children[1].width - spacing) / 2 + spacing
                 Label {
-                    id: digit
-                    text: modelData[0]
-                    font.pixelSize: 18
+                    text: keyButton.modelData[0]
+                    font.pixelSize: Theme.fontLarge
                     font.weight: Font.Medium
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Label {
-                    id: letters
-                    text: modelData[1]
-                    font.pixelSize: 10
-                    color: "#8593A3"
+                    text: keyButton.modelData[1]
+                    font.pixelSize: Theme.fontTiny
+                    color: Theme.textTertiary
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }

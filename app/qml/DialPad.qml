@@ -12,16 +12,17 @@ ColumnLayout {
     // keys meant for it must not dial from here.
     property bool holdFocus: false
 
-    spacing: 12
+    spacing: Theme.spacingXLarge
 
     function takeFocus() { if (!holdFocus) numberField.forceActiveFocus() }
 
-    onHoldFocusChanged: if (!holdFocus && visible) Qt.callLater(takeFocus)
+    // The linter of Qt 6.4 takes Qt.callLater for a property, not a method.
+    onHoldFocusChanged: if (!holdFocus && visible) Qt.callLater(takeFocus) // qmllint disable type
 
     // Deferred: while the screen is still being built, the field is not yet
     // in the window and a focus request would be lost.
-    onVisibleChanged: if (visible) Qt.callLater(takeFocus)
-    Component.onCompleted: if (visible) Qt.callLater(takeFocus)
+    onVisibleChanged: if (visible) Qt.callLater(takeFocus) // qmllint disable type
+    Component.onCompleted: if (visible) Qt.callLater(takeFocus) // qmllint disable type
 
     Connections {
         target: pad.dialer
@@ -35,14 +36,14 @@ ColumnLayout {
     Rectangle {
         Layout.fillWidth: true
         Layout.preferredHeight: 52
-        radius: 10
-        color: "white"
-        border.color: numberField.activeFocus ? "#0068B2" : "#C5CED9"
+        radius: Theme.radiusLarge
+        color: Theme.surface
+        border.color: numberField.activeFocus ? Theme.brand : Theme.outlineMuted
 
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 4
+            anchors.leftMargin: Theme.spacingXLarge
+            anchors.rightMargin: Theme.spacingXSmall
 
             DialableField {
                 id: numberField
@@ -50,7 +51,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 placeholderText: "Digite o número"
                 text: pad.dialer.number
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontNumber
                 background: null
                 Accessible.name: "Número"
                 onEdited: pad.dialer.typed(text)
@@ -62,7 +63,7 @@ ColumnLayout {
                 focusPolicy: Qt.NoFocus
                 contentItem: Icon {
                     glyph: IconGlyphs.backspace
-                    color: parent.enabled ? "#3A4B5C" : "#B8C2CE"
+                    color: parent.enabled ? Theme.control : Theme.controlDisabled
                 }
                 ToolTip.visible: hovered
                 ToolTip.text: "Apagar último dígito"
@@ -86,19 +87,18 @@ ColumnLayout {
         text: "Ligar"
         icon.source: ""
         contentItem: Row {
-            spacing: 8
-            Item { width: (parent.width - phone.width - callLabel.width - 8) / 2; height: 1 }
+            spacing: Theme.spacingMedium
+            // The icon and caption sit one spacing right of the centre.
+            leftPadding: (width - children[0].width - children[1].width - spacing) / 2 + spacing
             Icon {
-                id: phone
                 glyph: IconGlyphs.call
-                size: 20
-                color: callButton.enabled ? "white" : "#8593A3"
+                size: Theme.iconSmall
+                color: callButton.enabled ? Theme.textOnBrand : Theme.textTertiary
                 anchors.verticalCenter: parent.verticalCenter
             }
             Label {
-                id: callLabel
                 text: "Ligar"
-                color: callButton.enabled ? "white" : "#8593A3"
+                color: callButton.enabled ? Theme.textOnBrand : Theme.textTertiary
                 font.weight: Font.Medium
                 anchors.verticalCenter: parent.verticalCenter
             }

@@ -15,15 +15,15 @@ Item {
     Flickable {
         id: flick
         anchors.fill: parent
-        contentHeight: column.implicitHeight + 32
+        contentHeight: column.implicitHeight + 2 * Theme.pageMargin
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
             id: column
-            y: 16
-            width: Math.min(300, flick.width - 32)
+            y: Theme.pageMargin
+            width: Math.min(300, flick.width - 2 * Theme.pageMargin)
             x: (flick.width - width) / 2
 
             DialPad {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import app
@@ -23,10 +24,10 @@ Item {
     Label {
         objectName: "historyMessage"
         anchors.centerIn: parent
-        width: parent.width - 32
+        width: parent.width - 2 * Theme.pageMargin
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        color: "#5F6B7A"
+        color: Theme.textSecondary
         visible: text !== ""
         text: controller.state === HistoryController.Failed
               ? "Não foi possível acessar o histórico."
@@ -47,7 +48,7 @@ Item {
             required property var modelData
             required property int index
             width: list.width
-            height: 60
+            height: Theme.listRowHeight
 
             readonly property var glyphs: [IconGlyphs.callMade, IconGlyphs.callMissedOutgoing,
                                            IconGlyphs.callReceived, IconGlyphs.callMissed]
@@ -58,31 +59,31 @@ Item {
             Icon {
                 id: icon
                 anchors.left: parent.left
-                anchors.leftMargin: 16
+                anchors.leftMargin: Theme.pageMargin
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: row.glyphs[row.modelData.direction]
-                size: 22
-                color: row.missed ? "#B3261E" : "#0068B2"
+                size: Theme.iconMedium
+                color: row.missed ? Theme.danger : Theme.brand
             }
 
             Column {
                 anchors.left: icon.right
-                anchors.leftMargin: 14
+                anchors.leftMargin: Theme.rowIconGap
                 anchors.right: parent.right
-                anchors.rightMargin: 16
+                anchors.rightMargin: Theme.pageMargin
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
+                spacing: Theme.spacingTiny
 
                 Row {
                     width: parent.width
-                    spacing: 8
+                    spacing: Theme.spacingMedium
                     Label {
                         id: peer
                         objectName: "peer"
                         width: Math.min(implicitWidth, parent.width - status.implicitWidth - parent.spacing)
                         text: row.modelData.peer
                         textFormat: Text.PlainText
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.fontTitle
                         font.bold: true
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -91,14 +92,14 @@ Item {
                         id: status
                         anchors.baseline: peer.baseline
                         text: row.modelData.status
-                        font.pixelSize: 12
-                        color: "#5F6B7A"
+                        font.pixelSize: Theme.fontCaption
+                        color: Theme.textSecondary
                     }
                 }
                 Label {
                     text: row.modelData.time
-                    font.pixelSize: 12
-                    color: "#5F6B7A"
+                    font.pixelSize: Theme.fontCaption
+                    color: Theme.textSecondary
                 }
             }
 
@@ -107,7 +108,7 @@ Item {
                 anchors.top: parent.top
                 width: parent.width
                 height: 1
-                color: "#E1E6EE"
+                color: Theme.divider
             }
         }
     }

@@ -25,18 +25,18 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 56
-            color: "white"
+            color: Theme.surface
 
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
-                spacing: 10
+                anchors.leftMargin: Theme.spacingXLarge
+                anchors.rightMargin: Theme.spacingXLarge
+                spacing: Theme.spacingLarge
 
                 Image {
                     Layout.preferredWidth: 56
                     Layout.preferredHeight: 56 * sourceSize.height / Math.max(1, sourceSize.width)
-                    source: uiAssetsUrl + "/logo_zov_transparente.png"
+                    source: uiAssetsUrl + "/logo_zov_transparente.png" // qmllint disable unqualified
                     fillMode: Image.PreserveAspectFit
                     mipmap: true
                     Accessible.name: "ZOV Zivez"
@@ -46,7 +46,7 @@ Item {
                     Layout.fillWidth: true
                     text: "Ramal " + home.extension
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontBody
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -59,7 +59,7 @@ Item {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 1
-                color: "#E1E6EE"
+                color: Theme.divider
             }
         }
 
@@ -72,6 +72,11 @@ Item {
                 anchors.fill: parent
                 visible: home.selectedTab === HomeController.DialerTab
             }
+            // The loaders make their pages in this screen's context, where
+            // `home` is. The linter of Qt 6.4 cannot tell, and the pragma that
+            // would tell it (ComponentBehavior: Bound) keeps a Loader from
+            // making them.
+            // qmllint disable unqualified
             Loader {
                 anchors.fill: parent
                 active: home.selectedTab === HomeController.HistoryTab
@@ -93,6 +98,7 @@ Item {
                     onSwitchExtension: home.switchExtension()
                 }
             }
+            // qmllint enable unqualified
         }
 
         TabBar {
@@ -116,21 +122,23 @@ Item {
                     { text: "Ajustes", glyph: IconGlyphs.settings }
                 ]
                 TabButton {
+                    id: tab
                     required property var modelData
+                    readonly property color foreground: checked ? Theme.brand : Theme.textSecondary
                     text: modelData.text
                     contentItem: Column {
-                        spacing: 2
+                        spacing: Theme.spacingTiny
                         Icon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            glyph: modelData.glyph
-                            size: 22
-                            color: parent.parent.checked ? "#0068B2" : "#5F6B7A"
+                            glyph: tab.modelData.glyph
+                            size: Theme.iconMedium
+                            color: tab.foreground
                         }
                         Label {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: modelData.text
-                            font.pixelSize: 12
-                            color: parent.parent.checked ? "#0068B2" : "#5F6B7A"
+                            text: tab.modelData.text
+                            font.pixelSize: Theme.fontCaption
+                            color: tab.foreground
                         }
                     }
                 }

@@ -4,7 +4,7 @@ import app
 // One glyph of the icon font.
 Text {
     property string glyph
-    property int size: 24
+    property int size: Theme.iconLarge
 
     text: glyph
     font.family: IconGlyphs.family

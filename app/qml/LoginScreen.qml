@@ -18,8 +18,8 @@ Item {
     component FieldLabel: Label {
         Layout.leftMargin: 34
         Layout.bottomMargin: -14
-        font.pixelSize: 12
-        color: "#5F6B7A"
+        font.pixelSize: Theme.fontCaption
+        color: Theme.textSecondary
     }
 
     ScrollView {
@@ -30,9 +30,9 @@ Item {
         focus: true
 
         ColumnLayout {
-            width: Math.min(400, parent.width - 32)
+            width: Math.min(400, parent.width - 2 * Theme.pageMargin)
             x: (parent.width - width) / 2
-            spacing: 16
+            spacing: Theme.pageMargin
 
             Item { Layout.preferredHeight: 24 }
 
@@ -40,7 +40,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredHeight: 76
                 Layout.preferredWidth: 76 * sourceSize.width / Math.max(1, sourceSize.height)
-                source: uiAssetsUrl + "/logo_zov_transparente.png"
+                source: uiAssetsUrl + "/logo_zov_transparente.png" // qmllint disable unqualified
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
@@ -51,7 +51,7 @@ Item {
                 Layout.fillWidth: true
                 text: "Acesse seu ramal"
                 font.bold: true
-                font.pixelSize: 22
+                font.pixelSize: Theme.fontHeadline
                 horizontalAlignment: Text.AlignHCenter
             }
 
@@ -60,7 +60,7 @@ Item {
             FieldLabel { text: "Ramal" }
             RowLayout {
                 Layout.fillWidth: true
-                Icon { glyph: IconGlyphs.person; color: "#5F6B7A" }
+                Icon { glyph: IconGlyphs.person; color: Theme.textSecondary }
                 TextField {
                     id: extensionField
                     objectName: "extensionField"
@@ -78,7 +78,7 @@ Item {
             FieldLabel { text: "Senha" }
             RowLayout {
                 Layout.fillWidth: true
-                Icon { glyph: IconGlyphs.lock; color: "#5F6B7A" }
+                Icon { glyph: IconGlyphs.lock; color: Theme.textSecondary }
                 TextField {
                     id: passwordField
                     objectName: "passwordField"
@@ -101,7 +101,7 @@ Item {
                         contentItem: Icon {
                             glyph: login.obscurePassword ? IconGlyphs.visibility
                                                          : IconGlyphs.visibilityOff
-                            color: "#5F6B7A"
+                            color: Theme.textSecondary
                         }
                         Accessible.name: login.obscurePassword ? "Mostrar senha" : "Ocultar senha"
                         onClicked: login.obscurePassword = !login.obscurePassword

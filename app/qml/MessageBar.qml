@@ -9,18 +9,18 @@ Rectangle {
     objectName: "messageBar"
     visible: text !== ""
     height: visible ? 44 : 0
-    color: "#323232"
+    color: Theme.messageBar
 
     Label {
         id: label
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        anchors.leftMargin: Theme.pageMargin
+        anchors.rightMargin: Theme.pageMargin
         text: parent.text
         textFormat: Text.PlainText
-        color: "white"
+        color: Theme.messageBarText
         elide: Text.ElideRight
         maximumLineCount: 1
         Accessible.role: Accessible.AlertMessage

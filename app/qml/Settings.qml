@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
@@ -35,26 +36,26 @@ Item {
         readonly property real level: microphone ? block.tab.microphoneLevel
                                                  : block.tab.speakerLevel
 
-        spacing: 2
+        spacing: Theme.spacingTiny
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingMedium
             Icon {
                 glyph: block.microphone ? IconGlyphs.mic : IconGlyphs.volumeUp
-                size: 20
-                color: "#0068B2"
+                size: Theme.iconSmall
+                color: Theme.brand
             }
             Label {
                 Layout.fillWidth: true
                 text: block.title
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontBody
                 font.bold: true
             }
             Label {
                 objectName: block.microphone ? "microphoneLevel" : "speakerLevel"
                 text: block.tab.formatLevel(block.level)
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontBody
             }
         }
         Label {
@@ -62,8 +63,8 @@ Item {
             Layout.fillWidth: true
             text: block.deviceName !== "" ? block.deviceName : "Dispositivo não identificado"
             textFormat: Text.PlainText
-            font.pixelSize: 12
-            color: "#5F6B7A"
+            font.pixelSize: Theme.fontCaption
+            color: Theme.textSecondary
             elide: Text.ElideRight
             maximumLineCount: 1
             HoverHandler { id: nameHover }
@@ -77,9 +78,9 @@ Item {
             id: slider
             objectName: block.microphone ? "microphoneSlider" : "speakerSlider"
             Layout.fillWidth: true
-            from: -30
-            to: 6
-            stepSize: 1
+            from: block.tab.lowestLevel
+            to: block.tab.highestLevel
+            stepSize: block.tab.levelStep
             snapMode: Slider.SnapAlways
             value: block.level
             Accessible.name: "Volume do " + block.title.toLowerCase()
@@ -106,9 +107,9 @@ Item {
             Layout.fillWidth: true
             visible: block.choice.loaded
             enabled: !block.choice.busy
-            font.pixelSize: 12
-            model: ["Padrão do sistema"].concat(block.microphone ? block.choice.microphoneNames
-                                                                 : block.choice.speakerNames)
+            font.pixelSize: Theme.fontCaption
+            model: ["Padrão do sistema", ...(block.microphone ? block.choice.microphoneNames
+                                                              : block.choice.speakerNames)]
             currentIndex: hostIndex
             Accessible.name: "Dispositivo do " + block.title.toLowerCase()
             onActivated: (index) => {
@@ -119,14 +120,14 @@ Item {
             // The chip's glyph: the style's own arrow, a colour-tinted image,
             // leaves its texture behind in Qt 6.4 (the sanitizer build says so).
             indicator: Icon {
-                x: deviceList.width - width - 8
+                x: deviceList.width - width - Theme.spacingMedium
                 y: (deviceList.height - height) / 2
                 glyph: IconGlyphs.arrowDropDown
-                size: 20
-                color: "#5F6B7A"
+                size: Theme.iconSmall
+                color: Theme.textSecondary
             }
             contentItem: Text {
-                leftPadding: 12
+                leftPadding: Theme.spacingXLarge
                 rightPadding: deviceList.indicator.width
                 text: deviceList.displayText
                 textFormat: Text.PlainText
@@ -155,24 +156,24 @@ Item {
 
     Flickable {
         anchors.fill: parent
-        contentHeight: column.implicitHeight + 32
+        contentHeight: column.implicitHeight + 2 * Theme.pageMargin
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
             id: column
-            x: 16
-            y: 16
-            width: parent.width - 32
-            spacing: 12
+            x: Theme.pageMargin
+            y: Theme.pageMargin
+            width: parent.width - 2 * Theme.pageMargin
+            spacing: Theme.spacingXLarge
 
             RowLayout {
                 Layout.fillWidth: true
                 Label {
                     Layout.fillWidth: true
                     text: "Áudio"
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.fontTitle
                     font.bold: true
                 }
                 ToolButton {
@@ -180,8 +181,8 @@ Item {
                     objectName: "refreshButton"
                     contentItem: Icon {
                         glyph: IconGlyphs.refresh
-                        size: 20
-                        color: "#3A4B5C"
+                        size: Theme.iconSmall
+                        color: Theme.control
                     }
                     ToolTip.visible: hovered
                     ToolTip.text: "Atualizar dispositivos"
@@ -198,8 +199,8 @@ Item {
                 Layout.fillWidth: true
                 visible: controller.loadFailed
                 text: "Não foi possível consultar os dispositivos de áudio."
-                font.pixelSize: 12
-                color: "#B3261E"
+                font.pixelSize: Theme.fontCaption
+                color: Theme.danger
                 wrapMode: Text.Wrap
             }
             BusyIndicator {
@@ -210,7 +211,7 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 visible: !controller.loadFailed && controller.loaded
-                spacing: 12
+                spacing: Theme.spacingXLarge
                 DeviceBlock { Layout.fillWidth: true; tab: controller; choice: devices; microphone: true }
                 DeviceBlock { Layout.fillWidth: true; tab: controller; choice: devices; microphone: false }
             }
@@ -218,7 +219,7 @@ Item {
             Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 1
-                color: "#E1E6EE"
+                color: Theme.divider
             }
 
             // Start at sign-in, hidden in the tray.
@@ -232,7 +233,7 @@ Item {
                     id: startupLabel
                     Layout.fillWidth: true
                     text: "Iniciar com o sistema"
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontBody
                     wrapMode: Text.Wrap
                 }
                 Switch {
@@ -250,12 +251,12 @@ Item {
 
             Flow {
                 Layout.fillWidth: true
-                spacing: 4
+                spacing: Theme.spacingXSmall
                 Label {
                     height: supportLink.height
                     verticalAlignment: Text.AlignVCenter
                     text: "Suporte Técnico:"
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontBody
                     font.bold: true
                 }
                 Button {
@@ -264,21 +265,21 @@ Item {
                     flat: true
                     topInset: 0
                     bottomInset: 0
-                    leftPadding: 4
-                    rightPadding: 4
+                    leftPadding: Theme.spacingXSmall
+                    rightPadding: Theme.spacingXSmall
                     text: controller.supportPhoneLabel
                     Accessible.role: Accessible.Link
                     Accessible.name: text
                     contentItem: Label {
                         text: supportLink.text
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontBody
                         font.underline: true
-                        color: "#0068B2"
+                        color: Theme.brand
                     }
                     background: Rectangle {
                         implicitHeight: 28
-                        radius: 4
-                        color: supportLink.down ? "#E3ECF6" : "transparent"
+                        radius: Theme.radiusSmall
+                        color: supportLink.down ? Theme.fillSelected : "transparent"
                     }
                     onClicked: controller.openSupport()
                 }
@@ -289,25 +290,17 @@ Item {
                 Layout.fillWidth: true
                 visible: controller.hasVersion
                 text: "ZOV Zivez · versão " + controller.version
-                font.pixelSize: 12
-                color: "#5F6B7A"
+                font.pixelSize: Theme.fontCaption
+                color: Theme.textSecondary
                 wrapMode: Text.Wrap
             }
 
-            Button {
-                id: switchButton
+            PillButton {
                 objectName: "switchExtensionButton"
                 Layout.fillWidth: true
-                flat: true
                 enabled: page.switchExtensionEnabled
                 text: "Conectar outro ramal"
-                Material.foreground: "#0068B2"
-                background: Rectangle {
-                    implicitHeight: 40
-                    radius: 20
-                    color: switchButton.down ? "#E3ECF6" : "transparent"
-                    border.color: switchButton.enabled ? "#7A8899" : "#C5CED9"
-                }
+                Material.foreground: Theme.brand
                 onClicked: page.switchExtension()
             }
         }

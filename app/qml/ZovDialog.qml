@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Templates as T
+import app
 
 // A modal dialog over the whole window. Popups shown in the window's overlay
 // do not take the look of the screen they belong to, so the softphone's
@@ -8,13 +9,13 @@ import QtQuick.Templates as T
 Dialog {
     parent: T.Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(360, parent ? parent.width - 32 : 360)
+    width: Math.min(360, parent ? parent.width - 2 * Theme.pageMargin : 360)
     modal: true
     focus: true
 
     font.family: "Roboto"
     font.capitalization: Font.MixedCase
     Material.theme: Material.Light
-    Material.primary: "#0068B2"
-    Material.accent: "#0068B2"
+    Material.primary: Theme.brand
+    Material.accent: Theme.brand
 }

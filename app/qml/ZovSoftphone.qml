@@ -12,19 +12,23 @@ Page {
 
     // The toolkit's own texts (none are shown today) stay in English; every
     // text of the softphone is written in Portuguese where it is shown.
-    locale: Qt.locale("en_US")
+    // The linter of Qt 6.4 knows no type for the control's locale.
+    locale: Qt.locale("en_US") // qmllint disable type
     font.family: "Roboto"
     font.capitalization: Font.MixedCase
     Material.theme: Material.Light
-    Material.primary: "#0068B2"
-    Material.accent: "#0068B2"
-    Material.background: "#F6F8FB"
-    background: Rectangle { color: "#F6F8FB" }
+    Material.primary: Theme.brand
+    Material.accent: Theme.brand
+    Material.background: Theme.background
+    background: Rectangle { color: Theme.background }
 
+    // uiAssetsUrl is the host's context property, which qmllint cannot see.
+    // qmllint disable unqualified
     FontLoader { source: uiAssetsUrl + "/fonts/Roboto-Regular.ttf" }
     FontLoader { source: uiAssetsUrl + "/fonts/Roboto-Medium.ttf" }
     FontLoader { source: uiAssetsUrl + "/fonts/Roboto-Bold.ttf" }
     FontLoader { source: uiAssetsUrl + "/fonts/MaterialIcons-Regular.ttf" }
+    // qmllint enable unqualified
 
     function showLogin(switchingExtension) {
         screen.setSource(Qt.resolvedUrl("LoginScreen.qml"),
@@ -47,8 +51,9 @@ Page {
         ignoreUnknownSignals: true
         // Replacing the screen from inside its own signal would destroy the
         // sender while it still runs.
-        function onLoggedIn(extension) { Qt.callLater(root.showHome, extension) }
-        function onSwitchToLogin() { Qt.callLater(root.showLogin, true) }
+        // The linter of Qt 6.4 takes Qt.callLater for a property, not a method.
+        function onLoggedIn(extension) { Qt.callLater(root.showHome, extension) } // qmllint disable type
+        function onSwitchToLogin() { Qt.callLater(root.showLogin, true) } // qmllint disable type
     }
 
     MessageBar {

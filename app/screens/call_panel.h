@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "button_emphasis.h"
 #include "sip_states.h"
 
 namespace zov {
@@ -19,8 +20,6 @@ enum class CallAction {
     CompleteTransfer,
     CancelTransfer,
 };
-
-enum class ButtonEmphasis { Primary, Outlined, Text };
 
 struct CallButton {
     const char* text;

@@ -6,22 +6,6 @@
 #include "when_finished.h"
 
 namespace zov {
-namespace {
-
-QString emphasisName(ButtonEmphasis emphasis) {
-    switch (emphasis) {
-        case ButtonEmphasis::Primary:
-            return QStringLiteral("primary");
-        case ButtonEmphasis::Outlined:
-            return QStringLiteral("outlined");
-        case ButtonEmphasis::Text:
-            break;
-    }
-    return QStringLiteral("text");
-}
-
-}  // namespace
-
 DialerController::DialerController(QObject* parent) : QObject(parent) {
     callState_ = SipGateway::instance().callState().addListener(this, [this] {
         emit callChanged();
@@ -47,7 +31,7 @@ QVariantList DialerController::buttons() const {
     for (const CallButton& button :
          callPanelFor(SipGateway::instance().callState().value().state).buttons) {
         list.append(QVariantMap{{QStringLiteral("text"), QString::fromUtf8(button.text)},
-                                {QStringLiteral("emphasis"), emphasisName(button.emphasis)},
+                                {QStringLiteral("emphasis"), int(button.emphasis)},
                                 {QStringLiteral("action"), int(button.action)},
                                 {QStringLiteral("enabled"), button.enabled}});
     }

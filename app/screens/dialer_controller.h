@@ -25,8 +25,7 @@ class DialerController : public QObject {
     // With the call's time while it is up: "Em chamada · 1002 · 02:15".
     Q_PROPERTY(QString stateLine READ stateLine NOTIFY stateLineChanged)
     // One map per button of the call panel, in order: "text", "emphasis"
-    // ("primary", "outlined" or "text"), "action" (a CallAction's index),
-    // "enabled".
+    // (a ButtonEmphasis), "action" (a CallAction's index), "enabled".
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY callChanged)
 
 public:

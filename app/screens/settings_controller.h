@@ -29,10 +29,15 @@ class SettingsController : public QObject {
     Q_PROPERTY(bool hasVersion READ hasVersion NOTIFY shownChanged)
     Q_PROPERTY(QString version READ version NOTIFY shownChanged)
     Q_PROPERTY(QString supportPhoneLabel READ supportPhoneLabel CONSTANT)
+    // The sliders' range and step, in dB.
+    Q_PROPERTY(double lowestLevel READ lowestLevel CONSTANT)
+    Q_PROPERTY(double highestLevel READ highestLevel CONSTANT)
+    Q_PROPERTY(double levelStep READ levelStep CONSTANT)
 
 public:
     static constexpr double kLowestLevel = -30.0;
     static constexpr double kHighestLevel = 6.0;
+    static constexpr double kLevelStep = 1.0;
 
     explicit SettingsController(QObject* parent = nullptr);
 
@@ -45,6 +50,9 @@ public:
     bool hasVersion() const;
     QString version() const;
     QString supportPhoneLabel() const;
+    double lowestLevel() const { return kLowestLevel; }
+    double highestLevel() const { return kHighestLevel; }
+    double levelStep() const { return kLevelStep; }
 
     // Asks the host for the devices and levels.
     Q_INVOKABLE void load();
