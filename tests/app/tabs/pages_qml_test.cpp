@@ -141,6 +141,28 @@ TEST_F(PagesQmlTest, DraggingASliderToTheFarLeftSendsMinusThirtyOnceWhenReleased
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+TEST_F(PagesQmlTest, DraggingASliderToTheFarRightSendsTheHighestLevel) {
+    ASSERT_NE(open("Settings"), nullptr);
+    const auto started = test::await(gateway().initialize());
+    ASSERT_TRUE(started && started->ok());
+    auto* slider = find("speakerSlider");
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return slider->isVisible() && slider->width() > 0; }));
+
+    auto* handle = slider->property("handle").value<QQuickItem*>();
+    ASSERT_NE(handle, nullptr);
+    QPoint at = centreOf(handle);
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, at);
+    const int right = slider->mapToScene(QPointF(slider->width(), 0)).toPoint().x() + 20;
+    while (at.x() < right) {
+        at.rx() += 15;
+        QTest::mouseMove(window_.get(), at);
+    }
+    EXPECT_EQ(find("speakerLevel")->property("text").toString(), "+6 dB");
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([] { return zov_sip_audio_gain(false) == 6.0; }));
+}
+
 TEST_F(PagesQmlTest, TheStartupSwitchShowsAndChangesTheAutostartEntry) {
     ASSERT_TRUE(host_->startup().Set(true));
     QQuickItem* page = open("Settings");
@@ -235,6 +257,54 @@ TEST_F(PagesQmlTest, HistoryPageListsALoadedCall) {
     ASSERT_TRUE(WaitUntil([&] { return list->isVisible(); }));
     EXPECT_FALSE(find("historySpinner")->isVisible());
     EXPECT_EQ(list->property("count"), 1);
+}
+
+// The module's buttons by the text they show, which is also the name a
+// screen reader gives them.
+QQuickItem* findButton(QQuickItem* item, const QString& text) {
+    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findButton(child, text)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(PagesQmlTest, TheCallPanelDrawsEachButtonWithItsEmphasis) {
+    ASSERT_NE(open("Dialer"), nullptr);
+    const auto started = test::await(gateway().initialize());
+    ASSERT_TRUE(started && started->ok());
+    // Filled: in the brand colour; pill: with a background at all.
+    struct Look {
+        const char* text;
+        bool filled;
+        bool pill;
+    };
+    const struct {
+        const char* state;
+        std::vector<Look> buttons;
+    } cases[] = {
+        {"incoming", {{"Atender", true, true}, {"Encerrar", false, false}}},
+        {"connected", {{"Colocar em espera", false, true}, {"Encerrar", false, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        ASSERT_EQ(host_->sendEvent("callState",
+                                   uiengine::EncodableMap{{"state", c.state}, {"peer", "1002"}}),
+                  uiengine::MethodReply::Success());
+        ASSERT_TRUE(waitUntil([&] { return findButton(page_.get(), c.buttons[0].text); }));
+        // The previous state's buttons are gone before any is looked up.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const Look& look : c.buttons) {
+            SCOPED_TRACE(look.text);
+            QQuickItem* button = findButton(page_.get(), look.text);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->property("highlighted").toBool(), look.filled);
+            auto* background = button->property("background").value<QQuickItem*>();
+            ASSERT_NE(background, nullptr);
+            EXPECT_EQ(background->isVisible(), look.pill);
+        }
+    }
 }
 
 // Text from outside: a caller's user part, a history line, a contact, a sound
