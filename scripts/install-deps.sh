@@ -18,6 +18,8 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qttest qml6-module-qtquick-dialogs qml6-module-qtcore
+  # the QtQml module's types, which qmllint reads
+  qml6-module-qtqml qml6-module-qtqml-models
   libsecret-1-dev gnome-keyring dbus dbus-x11 libgl-dev libxcb1-dev
   # headless display and tray
   xvfb xauth trayer x11-utils imagemagick

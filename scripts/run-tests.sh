@@ -28,6 +28,13 @@ jobs=${ZOV_JOBS:-2}
 cmake --preset default >/dev/null
 cmake --build build -j "$jobs"
 
+# qmllint over the UI module's QML, against the module's types from the build.
+if ! lint=$(cmake --build build --target zov_app_qmllint 2>&1); then
+    echo "$lint" >&2
+    echo "qmllint found problems in app/qml" >&2
+    status=1
+fi
+
 # The sound server (and later the session bus) in a private runtime folder.
 source scripts/test-sound-server.sh
 
