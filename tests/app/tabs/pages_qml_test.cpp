@@ -147,7 +147,7 @@ TEST_F(PagesQmlTest, DraggingASliderToTheFarRightSendsTheHighestLevel) {
     ASSERT_TRUE(started && started->ok());
     auto* slider = find("speakerSlider");
     ASSERT_NE(slider, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return slider->isVisible() && slider->width() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return slider->isVisible() && slider->width() > 0; }));
 
     auto* handle = slider->property("handle").value<QQuickItem*>();
     ASSERT_NE(handle, nullptr);
@@ -160,7 +160,7 @@ TEST_F(PagesQmlTest, DraggingASliderToTheFarRightSendsTheHighestLevel) {
     }
     EXPECT_EQ(find("speakerLevel")->property("text").toString(), "+6 dB");
     QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(waitUntil([] { return zov_sip_audio_gain(false) == 6.0; }));
+    ASSERT_TRUE(WaitUntil([] { return zov_sip_audio_gain(false) == 6.0; }));
 }
 
 TEST_F(PagesQmlTest, TheStartupSwitchShowsAndChangesTheAutostartEntry) {
@@ -292,7 +292,7 @@ TEST_F(PagesQmlTest, TheCallPanelDrawsEachButtonWithItsEmphasis) {
         ASSERT_EQ(host_->sendEvent("callState",
                                    uiengine::EncodableMap{{"state", c.state}, {"peer", "1002"}}),
                   uiengine::MethodReply::Success());
-        ASSERT_TRUE(waitUntil([&] { return findButton(page_.get(), c.buttons[0].text); }));
+        ASSERT_TRUE(WaitUntil([&] { return findButton(page_.get(), c.buttons[0].text); }));
         // The previous state's buttons are gone before any is looked up.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const Look& look : c.buttons) {
