@@ -1,6 +1,7 @@
 # Build-time settings shared by the host and the UI module: one generated
 # header is their single source of truth.
 set(ZOV_SIP_DOMAIN "127.0.0.1" CACHE STRING "The provider's SIP domain (host part of identities and the registrar)")
+set(ZOV_SIP_PORT "5060" CACHE STRING "The provider's SIP port (UDP)")
 set(ZOV_SUPPORT_CHAT_URL "https://wa.me/551140040000" CACHE STRING "Support chat address opened by \"openSupport\"")
 set(ZOV_SUPPORT_PHONE_LABEL "(11) 4004-0000" CACHE STRING "Support number shown on the settings tab")
 set(ZOV_VERSION "0.2.7+9" CACHE STRING "Product version")

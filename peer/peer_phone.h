@@ -10,12 +10,16 @@
 #include <linphone/core.h>
 
 #include <functional>
+
 #include <string>
+#include "build_settings.h"
 
 namespace zovpeer {
 
-inline constexpr char kProviderHost[] = "127.0.0.1";
-inline constexpr int kProviderPort = 5060;
+// The provider the softphone registers on, which on this machine is the demo's
+// or the tests' Kamailio.
+inline constexpr const char* kProviderHost = zov::kSipDomain;
+inline constexpr int kProviderPort = zov::kSipPort;
 // The phone's microphone, relative to the runtime folder.
 inline constexpr char kVoiceFile[] = "share/sounds/linphone/hello8000.wav";
 

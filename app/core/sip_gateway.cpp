@@ -1,6 +1,7 @@
 #include "sip_gateway.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "build_settings.h"
@@ -103,12 +104,13 @@ QFuture<ChannelResult<void>> SipGateway::initialize() {
 QFuture<ChannelResult<void>> SipGateway::registerExtension(const QString& username,
                                                            const QString& password) {
     setRegistration(SipRegistration::Connecting);
-    return invoke(method::kRegister, EncodableMap{
-                                         {key::kServer, std::string(kSipDomain) + ":5060"},
-                                         {key::kUsername, utf8(username)},
-                                         {key::kPassword, utf8(password)},
-                                         {key::kTransport, "udp"},
-                                     });
+    return invoke(method::kRegister,
+                  EncodableMap{
+                      {key::kServer, std::string(kSipDomain) + ":" + std::to_string(kSipPort)},
+                      {key::kUsername, utf8(username)},
+                      {key::kPassword, utf8(password)},
+                      {key::kTransport, "udp"},
+                  });
 }
 
 QFuture<ChannelResult<void>> SipGateway::setRegistrationEnabled(bool enabled) {

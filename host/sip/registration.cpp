@@ -40,7 +40,8 @@ extern "C" int32_t zov_sip_register(const char* extension, const char* password)
     }
     drop_account();
 
-    const std::string server = std::string("sip:") + zov::kSipDomain + ":5060;transport=udp";
+    const std::string server = std::string("sip:") + zov::kSipDomain + ":" +
+                               std::to_string(zov::kSipPort) + ";transport=udp";
     // The identity is sip:<extension>@<domain>. The user part is set, not
     // parsed, so that '#' (reserved in a URI) is escaped instead of making the
     // whole address unparsable.

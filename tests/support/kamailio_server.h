@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+
+#include "build_settings.h"
 
 namespace zovtest {
 
@@ -24,8 +27,11 @@ inline constexpr TestExtension kExt1004{"1004", "senha1004"};
 inline constexpr TestExtension kExt1005{"1005", "senha1005"};
 inline constexpr TestExtension kExt1006{"1006", "senha1006"};
 
-inline constexpr char kProviderHost[] = "127.0.0.1";
-inline constexpr int kProviderPort = 5060;
+// The provider is where the softphone registers; tests talk to loopback only.
+inline constexpr const char* kProviderHost = zov::kSipDomain;
+inline constexpr int kProviderPort = zov::kSipPort;
+static_assert(std::string_view(zov::kSipDomain).starts_with("127."),
+              "the tests' provider must be on a loopback address");
 // Numbers starting with 9 go to a SIPp peer on 127.0.0.1:5070.
 inline constexpr char kBusyPrefixDestination[] = "9486";
 
