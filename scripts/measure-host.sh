@@ -25,7 +25,7 @@ quiet_seconds=${ZOV_MEASURE_QUIET:-30}
 cpu_seconds=${ZOV_MEASURE_CPU:-60}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$root" --preset default -B "$build" >/dev/null
 fi
 cmake --build "$build" --target zov_softphone zov_app bare_quick_window >/dev/null
 
