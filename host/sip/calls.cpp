@@ -85,8 +85,12 @@ void on_call_state_changed(LinphoneCore*, LinphoneCall* call, LinphoneCallState 
             break;
         }
         case LinphoneCallStateReleased:
-            if (const LinphoneCallLog* log = linphone_call_get_call_log(call)) {
+            if (LinphoneCallLog* log = linphone_call_get_call_log(call)) {
                 g_engine.finished_calls.push_back(finished_call_from(log));
+                // The program keeps its own history; liblinphone's copy of
+                // every call would otherwise pile up in its database for as
+                // long as the engine runs.
+                linphone_core_remove_call_log(g_engine.core, log);
             }
             break;
         default:

@@ -65,6 +65,8 @@ TEST_F(CallsTest, OutgoingAnsweredCallReportsItsStatesAndOneRecord) {
     EXPECT_LE(records[0].duration, after - before);
     EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE)
         << "a normal hang-up is no failure";
+    EXPECT_EQ(bctbx_list_size(linphone_core_get_call_logs(g_engine.core)), 0u)
+        << "the record is handed out, not kept by liblinphone as well";
 }
 
 TEST_F(CallsTest, IncomingCallNotAnsweredIsRecordedAsMissed) {
