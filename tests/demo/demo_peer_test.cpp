@@ -175,9 +175,3 @@ TEST_F(DemoPeerTest, HangsUpACallThatOutlastsTheLimit) {
 
 }  // namespace
 }  // namespace zovtest
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new zovtest::KamailioEnvironment);
-    return RUN_ALL_TESTS();
-}

@@ -319,9 +319,3 @@ TEST(KamailioServerTest, RestartsAtOnceAndNamesAPortHeldByOthers) {
 
 }  // namespace
 }  // namespace zovtest
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new zovtest::KamailioEnvironment);
-    return RUN_ALL_TESTS();
-}

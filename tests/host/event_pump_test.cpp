@@ -320,9 +320,3 @@ TEST_F(EventPumpTest, TransferPhasesAreReportedEvenWhenTheCallStateStays) {
 
 }  // namespace
 }  // namespace host
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new zovtest::KamailioEnvironment);
-    return RUN_ALL_TESTS();
-}

@@ -11,6 +11,7 @@
 #include "build_settings.h"
 #include "event_pump.h"
 #include "ini_settings_store.h"
+#include "memory_vault.h"
 #include "zov_sip.h"
 
 namespace host {
@@ -22,27 +23,7 @@ using uiengine::MethodCall;
 using uiengine::MethodReply;
 using uiengine::MethodResult;
 
-// Stands in for the Secret Service, which its own tests use for real; here
-// only the handler's dispatch to it is under test.
-class MemoryVault : public zov::platform::CredentialVault {
-public:
-    zov::platform::VaultStatus Read(zov::platform::StoredCredential* found) override {
-        if (!stored) return zov::platform::VaultStatus::NotFound;
-        *found = *stored;
-        return zov::platform::VaultStatus::Ok;
-    }
-    zov::platform::VaultStatus Write(const std::string& user,
-                                     const std::string& password) override {
-        stored = zov::platform::StoredCredential{user, password};
-        return zov::platform::VaultStatus::Ok;
-    }
-    zov::platform::VaultStatus Delete() override {
-        const bool had = stored.has_value();
-        stored.reset();
-        return had ? zov::platform::VaultStatus::Ok : zov::platform::VaultStatus::NotFound;
-    }
-    std::optional<zov::platform::StoredCredential> stored;
-};
+using zov::test::MemoryVault;
 
 class SipChannelHandlerTest : public ::testing::Test {
 protected:
@@ -408,7 +389,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         }
     }
     EXPECT_EQ(openedUrls_.size(), std::size(arguments));
-    EXPECT_FALSE(vault_.stored.has_value());
+    EXPECT_FALSE(vault_.stored().has_value());
     EXPECT_EQ(SettingsText(), "") << "no level or device was stored";
 
     // Keys beyond the ones read change nothing.
@@ -436,7 +417,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         extended.Set("destination ", "9999");
         EXPECT_EQ(Call(e.method, extended), plain) << e.method;
     }
-    EXPECT_EQ(vault_.stored->password, "senha1001");
+    EXPECT_EQ(vault_.stored()->password, "senha1001");
 }
 
 TEST(StringArgumentTest, OnlyTextUnderTheKeyOfAMapCounts) {

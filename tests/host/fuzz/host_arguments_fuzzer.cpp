@@ -15,8 +15,8 @@
 #include <string>
 
 #include "channel_contract.h"
-#include "credential_vault.h"
 #include "ini_settings_store.h"
+#include "memory_vault.h"
 #include "method_codec.h"
 #include "method_result.h"
 #include "sip_channel_handler.h"
@@ -24,25 +24,7 @@
 
 namespace {
 
-class MemoryVault : public zov::platform::CredentialVault {
-public:
-    zov::platform::VaultStatus Read(zov::platform::StoredCredential* found) override {
-        if (!stored) return zov::platform::VaultStatus::NotFound;
-        *found = *stored;
-        return zov::platform::VaultStatus::Ok;
-    }
-    zov::platform::VaultStatus Write(const std::string& user,
-                                     const std::string& password) override {
-        stored = zov::platform::StoredCredential{user, password};
-        return zov::platform::VaultStatus::Ok;
-    }
-    zov::platform::VaultStatus Delete() override {
-        const bool had = stored.has_value();
-        stored.reset();
-        return had ? zov::platform::VaultStatus::Ok : zov::platform::VaultStatus::NotFound;
-    }
-    std::optional<zov::platform::StoredCredential> stored;
-};
+using zov::test::MemoryVault;
 
 // The autostart entry's file work has its own tests; here only the argument
 // checks in front of it count.

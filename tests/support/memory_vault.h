@@ -7,7 +7,8 @@
 
 namespace zov::test {
 
-// Stands in for the Secret Service, which the host's own tests use for real.
+// Stands in for the Secret Service where only what is handed to it is under
+// test; the credential store's own tests use the Secret Service for real.
 class MemoryVault : public zov::platform::CredentialVault {
 public:
     zov::platform::VaultStatus Read(zov::platform::StoredCredential* found) override {
