@@ -26,6 +26,9 @@ packages=(
   fonts-dejavu-core fonts-roboto fonts-roboto-unhinted fonts-material-design-icons-iconfont
   # the program as a process: a window manager, input and window control
   openbox xdotool wmctrl libx11-dev
+  # its controls found through the accessibility tree (AT-SPI), as a screen
+  # reader finds them
+  libatspi2.0-dev at-spi2-core
   # the Win32 host: cross compiler and resource compiler, GoogleTest's
   # sources to build with it, and Wine to run the result
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64

@@ -266,6 +266,18 @@ std::pair<int, int> XSession::SizeOf(XWindow window) {
     return {attributes.width, attributes.height};
 }
 
+std::optional<XSession::Rectangle> XSession::ScreenGeometryOf(XWindow window) {
+    const auto [width, height] = SizeOf(window);
+    int x = 0;
+    int y = 0;
+    XWindow child = 0;
+    if (width == 0 || !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0,
+                                             &x, &y, &child)) {
+        return std::nullopt;
+    }
+    return Rectangle{x, y, width, height};
+}
+
 std::optional<XSession::Rectangle> XSession::OuterGeometryOf(XWindow window) {
     const auto [width, height] = SizeOf(window);
     const auto extents = CardinalsOf(display_, window, "_NET_FRAME_EXTENTS");

@@ -64,6 +64,9 @@ public:
     // screen (its client area grown by _NET_FRAME_EXTENTS); nothing while
     // the window manager has published no extents.
     std::optional<Rectangle> OuterGeometryOf(XWindow window);
+    // The window's client area on the screen: what turns a position an
+    // accessibility tree gives in screen coordinates into the window's own.
+    std::optional<Rectangle> ScreenGeometryOf(XWindow window);
 
     // Input, as a user gives it.
     bool Click(XWindow window, int x, int y, int button);
