@@ -88,6 +88,9 @@ ColumnLayout {
             // The latest digits stay in view.
             elide: Text.ElideLeft
             Accessible.name: "Dígitos enviados"
+            // The name hides the text from a screen reader: the digits
+            // are read as the description.
+            Accessible.description: text
         }
         DialKeys {
             Layout.fillWidth: true
