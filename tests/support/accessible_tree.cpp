@@ -43,17 +43,6 @@ bool HasState(AtspiAccessible* object, AtspiStateType state) {
     return has;
 }
 
-std::optional<double> ValueRead(AtspiAccessible* object, gdouble (*get)(AtspiValue*, GError**)) {
-    AtspiValue* value = atspi_accessible_get_value_iface(object);
-    if (value == nullptr) return std::nullopt;
-    GError* error = nullptr;
-    const double number = get(value, &error);
-    const bool read = error == nullptr;
-    g_clear_error(&error);
-    g_object_unref(value);
-    return read ? std::optional<double>(number) : std::nullopt;
-}
-
 // Visits the showing part of the tree under `node` (itself excluded) in
 // depth-first order until `visit` returns true.
 bool Walk(const AccessibleNode& node, int depth,
@@ -95,6 +84,13 @@ std::string AccessibleNode::Name() const {
     std::string name = Take(atspi_accessible_get_name(object_, &error));
     g_clear_error(&error);
     return name;
+}
+
+std::string AccessibleNode::Description() const {
+    GError* error = nullptr;
+    std::string description = Take(atspi_accessible_get_description(object_, &error));
+    g_clear_error(&error);
+    return description;
 }
 
 std::vector<AccessibleNode> AccessibleNode::Children() const {
@@ -160,15 +156,14 @@ int AccessibleNode::CharacterCount() const {
 }
 
 std::optional<double> AccessibleNode::Value() const {
-    return ValueRead(object_, atspi_value_get_current_value);
-}
-
-std::optional<double> AccessibleNode::MinimumValue() const {
-    return ValueRead(object_, atspi_value_get_minimum_value);
-}
-
-std::optional<double> AccessibleNode::MaximumValue() const {
-    return ValueRead(object_, atspi_value_get_maximum_value);
+    AtspiValue* value = atspi_accessible_get_value_iface(object_);
+    if (value == nullptr) return std::nullopt;
+    GError* error = nullptr;
+    const double current = atspi_value_get_current_value(value, &error);
+    const bool read = error == nullptr;
+    g_clear_error(&error);
+    g_object_unref(value);
+    return read ? std::optional<double>(current) : std::nullopt;
 }
 
 AccessibleTree::AccessibleTree(pid_t pid) : pid_(pid), error_(Connect()) {}
@@ -186,25 +181,28 @@ std::optional<AccessibleNode> AccessibleTree::Application() {
     return std::nullopt;
 }
 
-std::optional<AccessibleNode> AccessibleTree::Find(const std::string& role, const std::string& name,
-                                                   const std::optional<AccessibleNode>& within) {
-    std::optional<AccessibleNode> top = within ? within : Application();
+std::optional<AccessibleNode> AccessibleTree::FindWhere(
+    const std::string& role, const std::function<bool(const std::string&)>& named) {
+    const std::optional<AccessibleNode> top = Application();
     if (!top) return std::nullopt;
     std::optional<AccessibleNode> found;
     Walk(*top, 0, [&](const AccessibleNode& node, int) {
-        if (node.Role() != role || node.Name() != name) return false;
+        if (node.Role() != role || !named(node.Name())) return false;
         found = node;
         return true;
     });
     return found;
 }
 
-std::optional<AccessibleNode> AccessibleTree::WaitFor(const std::string& role,
-                                                      const std::string& name,
-                                                      std::chrono::milliseconds deadline) {
-    std::optional<AccessibleNode> found;
-    WaitUntil([&] { return (found = Find(role, name)).has_value(); }, deadline);
-    return found;
+std::optional<AccessibleNode> AccessibleTree::Find(const std::string& role,
+                                                   const std::string& name) {
+    return FindWhere(role, [&](const std::string& candidate) { return candidate == name; });
+}
+
+std::optional<AccessibleNode> AccessibleTree::FindStartingWith(const std::string& role,
+                                                               const std::string& start) {
+    return FindWhere(role,
+                     [&](const std::string& candidate) { return candidate.rfind(start, 0) == 0; });
 }
 
 std::optional<AccessibleNode> AccessibleTree::Window(const std::string& title) {

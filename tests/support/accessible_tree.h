@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ public:
     // "slider", "list item", ...
     std::string Role() const;
     std::string Name() const;
+    std::string Description() const;
     std::vector<AccessibleNode> Children() const;
     // Nothing while the control has no size.
     std::optional<ScreenArea> Extents() const;
@@ -66,10 +68,8 @@ public:
     // field's count, without reading it).
     std::string Text() const;
     int CharacterCount() const;
-    // A slider's value and its range.
+    // A slider's value. (Qt 6.4 reports no range for one.)
     std::optional<double> Value() const;
-    std::optional<double> MinimumValue() const;
-    std::optional<double> MaximumValue() const;
 
 private:
     AtspiAccessible* object_;
@@ -85,12 +85,12 @@ public:
     const std::string& error() const { return error_; }
 
     // The first control in the tree's order with `role` and `name` that
-    // shows on the screen, under `within` when given.
-    std::optional<AccessibleNode> Find(const std::string& role, const std::string& name,
-                                       const std::optional<AccessibleNode>& within = {});
-    // Find, waiting for it until `deadline`.
-    std::optional<AccessibleNode> WaitFor(const std::string& role, const std::string& name,
-                                          std::chrono::milliseconds deadline = kWaitDeadline);
+    // shows on the screen.
+    std::optional<AccessibleNode> Find(const std::string& role, const std::string& name);
+    // Find for a name that starts with `start`, such as a line that goes on
+    // with a changing count.
+    std::optional<AccessibleNode> FindStartingWith(const std::string& role,
+                                                   const std::string& start);
     // The window's frame, with the program's title.
     std::optional<AccessibleNode> Window(const std::string& title);
 
@@ -99,6 +99,8 @@ public:
 
 private:
     std::optional<AccessibleNode> Application();
+    std::optional<AccessibleNode> FindWhere(const std::string& role,
+                                            const std::function<bool(const std::string&)>& named);
 
     pid_t pid_;
     std::string error_;

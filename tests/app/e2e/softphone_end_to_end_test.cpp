@@ -3,7 +3,9 @@
 // provider by typing and clicking, calling and being called by liblinphone
 // peers. What it stored is read back from the files it wrote. Each test runs
 // in a Secret Service, home and data folder of its own (a saved login would
-// otherwise carry over), so ctest runs them one per process.
+// otherwise carry over), so ctest runs them one per process. Controls are
+// found as a screen reader finds them, by role and accessible name in the
+// window's accessibility tree, and clicked where that tree says they are.
 
 #include <gtest/gtest.h>
 #include <linphone/core.h>
@@ -25,9 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "accessible_tree.h"
 #include "call_history.h"
 #include "child_process.h"
 #include "kamailio_server.h"
+#include "registration_look.h"
 #include "sip_peer.h"
 #include "softphone.h"
 #include "x_session.h"
@@ -38,47 +42,48 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr char kTitle[] = "ZOV Zivez";
-// The connection chip's dot when the extension is online.
-constexpr unsigned kOnlineGreen = 0x2E7D32;
-// The underline of a focused text field.
+// The connection chip's dot when the extension is online, "#RRGGBB".
+const unsigned kOnlineGreen = std::stoul(zov::registration_look::kOnlineColour + 1, nullptr, 16);
+// The brand colour, of a slider's thumb and the track left of it.
 constexpr unsigned kBrandBlue = 0x0068B2;
 
-// Where the controls sit in the 315 x 465 window, in window coordinates.
-struct Spot {
-    int x;
-    int y;
+// A control as the accessibility tree names it: AT-SPI's role and the
+// accessible name.
+struct Control {
+    const char* role;
+    std::string name;
 };
-struct Area {
-    int x;
-    int y;
-    int width;
-    int height;
-};
-constexpr Area kNumberFieldBox{16, 70, 284, 56};
-constexpr Area kDestinationUnderline{40, 225, 235, 45};
-// The tab bar at the window's bottom edge: "Discador", "Histórico",
-// "Contatos", "Ajustes", and how far above that edge it is.
-constexpr int kTabX[] = {39, 118, 197, 276};
-constexpr int kTabAboveBottom = 25;
-constexpr Spot kAddContact{157, 93};
-constexpr Area kContactNameUnderline{40, 185, 235, 35};
-constexpr Spot kFirstContact{120, 150};
-// The microphone slider's thumb at 0 dB, and where it sits at -30 dB.
-constexpr Spot kMicrophoneThumb{243, 195};
-constexpr int kMicrophoneLeftEnd = 22;
-// "Iniciar com o sistema" on the settings tab scrolled to its end: its x, and
-// how far above the window's bottom edge it is.
-constexpr Spot kStartupSwitch{268, 251};
-// The call panel's buttons, first to third, whatever the state.
-constexpr Spot kPanelButton[] = {{157, 142}, {157, 204}, {157, 266}};
-// "Mudo" and "Teclado" under a connected call's three buttons, and where
-// "Teclado" sits while the keypad shows; the keypad's "1" and its step from
-// key to key.
-constexpr Spot kMuteToggle{84, 328};
-constexpr Spot kKeypadToggle{231, 328};
-constexpr Spot kKeypadToggleOpen{231, 350};
-constexpr Spot kKeypadOne{63, 160};
-constexpr Spot kKeypadStep{94, 41};
+constexpr char kButton[] = "push button";
+constexpr char kToggle[] = "check box";
+constexpr char kField[] = "text";
+
+const Control kExtensionField{kField, zov::registration_look::kExtensionWord};
+const Control kPasswordField{"password text", ""};
+const Control kRememberLogin{kToggle, "Lembrar ramal e senha"};
+const Control kOnlineChip{kButton, zov::registration_look::kOnlineLabel};
+const Control kNumberField{kField, "Número"};
+const Control kDestinationField{kField, "Ramal de destino"};
+const Control kAddContact{kButton, "Adicionar contato"};
+const Control kContactNameField{kField, "Nome"};
+const Control kNoContacts{"label", "Nenhum contato salvo."};
+const Control kMicrophoneSlider{"slider", "Volume do microfone"};
+// The level sliders' range, in decibels.
+constexpr double kLowestLevel = -30;
+constexpr double kHighestLevel = 6;
+const Control kStartupSwitch{kToggle, "Iniciar com o sistema"};
+// "Mudo" and "Teclado" under a connected call's buttons: buttons that stay
+// pressed, checked while their function is on.
+const Control kMuteToggle{kButton, "Mudo"};
+const Control kKeypadToggle{kButton, "Teclado"};
+// The call panel's state line, which goes on with the peer and the time.
+constexpr char kStateLine[] = "label";
+// What the keypad has sent, above its keys.
+const Control kSentDigits{"label", "Dígitos enviados"};
+
+// The tab bar's tabs.
+Control Tab(const char* name) { return {"page tab", name}; }
+// A key of the keypad, a button of the call panel, or any other button.
+Control Button(const char* name) { return {kButton, name}; }
 
 // The password LogIn types, as a test looks for it.
 constexpr char kPassword[] = "senha1001";
@@ -150,6 +155,9 @@ protected:
         ASSERT_TRUE(mkdir(localData_.c_str(), 0700) == 0 || errno == EEXIST);
         setenv("LOCALAPPDATA", localData_.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // Qt publishes its accessibility tree only when asked, or when a
+        // screen reader runs.
+        setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
         session_ = std::make_unique<XSession>();
         ASSERT_EQ(session_->error(), "");
         ASSERT_TRUE(session_->StartWindowManager()) << session_->error();
@@ -160,26 +168,31 @@ protected:
     }
 
     void TearDown() override {
+        tree_.reset();
         phone_.reset();
         peer_.reset();
         session_.reset();
         program_.reset();
     }
 
-    // Starts the program and waits for its window on screen.
+    // Starts the program and waits for its window on screen and in the
+    // accessibility tree.
     XWindow Start() {
         phone_.reset();
         phone_ = std::make_unique<Softphone>(program_->executable(), std::vector<std::string>{},
                                              localData_ + "/ui.log");
         EXPECT_EQ(phone_->error(), "");
+        tree_ = std::make_unique<AccessibleTree>(phone_->pid());
+        EXPECT_EQ(tree_->error(), "");
         std::optional<XWindow> window;
         const bool shown = WaitUntil(
             [&] {
                 window = session_->FindWindow(phone_->pid(), kTitle);
-                return window && session_->IsOnScreen(*window) && session_->IsManaged(*window);
+                return window && session_->IsOnScreen(*window) && session_->IsManaged(*window) &&
+                       tree_->Window(kTitle).has_value();
             },
             20s);
-        EXPECT_TRUE(shown) << phone_->Output();
+        EXPECT_TRUE(shown) << phone_->Output() << tree_->Describe();
         return window.value_or(0);
     }
 
@@ -191,56 +204,128 @@ protected:
             << "the window did not come to the front";
         ASSERT_TRUE(session_->Type("1001"));
         ASSERT_TRUE(session_->Key("Tab"));
-        ASSERT_TRUE(session_->Type("senha1001"));
+        ASSERT_TRUE(session_->Type(kPassword));
         if (remember) {
             // "Lembrar ramal e senha" comes next in the keyboard order.
             ASSERT_TRUE(session_->Key("Tab"));
             ASSERT_TRUE(session_->Key("space"));
             ASSERT_TRUE(session_->Key("shift+Tab"));
         }
-        KeepPollingFor(300ms);  // the last keys have been drawn
+        ASSERT_TRUE(WaitUntil([&] { return LoginTyped(remember); })) << tree_->Describe();
         Snap(window, "login");
         ASSERT_TRUE(session_->Key("Return"));
         if (!ShowsOnline(window)) {
             Snap(window, "login-failed");
-            FAIL() << "the chip never turned green";
+            FAIL() << "the chip never turned green\n" << tree_->Describe();
         }
+    }
+
+    // Every key of the login has arrived, the focus is back in the password
+    // field, and the box is ticked as asked. The password is counted, never
+    // read.
+    bool LoginTyped(bool remember) {
+        const std::optional<AccessibleNode> extension = Find(kExtensionField);
+        const std::optional<AccessibleNode> password = Find(kPasswordField);
+        const std::optional<AccessibleNode> box = Find(kRememberLogin);
+        return extension && extension->Text() == "1001" && password && password->Focused() &&
+               password->CharacterCount() == static_cast<int>(sizeof kPassword - 1) && box &&
+               box->Checked() == remember;
+    }
+
+    // The control that shows now, or nothing.
+    std::optional<AccessibleNode> Find(const Control& control) {
+        return tree_->Find(control.role, control.name);
+    }
+
+    // The place of `area` in the window's coordinates.
+    std::optional<XSession::Rectangle> InWindow(XWindow window, const ScreenArea& area) {
+        const std::optional<XSession::Rectangle> client = session_->ScreenGeometryOf(window);
+        if (!client) return std::nullopt;
+        return XSession::Rectangle{area.x - client->x, area.y - client->y, area.width, area.height};
+    }
+
+    // Where the control shows and takes input, once it has stayed put, in
+    // the window's coordinates.
+    std::optional<XSession::Rectangle> PlaceOf(XWindow window, const Control& control) {
+        std::optional<AccessibleNode> node;
+        if (!WaitUntil([&] { return (node = Find(control)) && node->Enabled(); })) {
+            return std::nullopt;
+        }
+        const std::optional<ScreenArea> area = SettledExtents(*node);
+        return area ? InWindow(window, *area) : std::nullopt;
+    }
+
+    // Clicks the middle of the control, as a user does.
+    ::testing::AssertionResult ClickOn(XWindow window, const Control& control) {
+        const std::optional<XSession::Rectangle> place = PlaceOf(window, control);
+        if (!place) {
+            return ::testing::AssertionFailure()
+                   << "no " << control.role << " '" << control.name << "' to click in:\n"
+                   << tree_->Describe();
+        }
+        if (!session_->Click(window, place->x + place->width / 2, place->y + place->height / 2,
+                             1)) {
+            return ::testing::AssertionFailure() << "the click failed";
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // Keys typed before the keyboard focus has reached a field are lost:
-    // waits for the focused field's blue outline or underline inside `area`,
-    // and clicks into the field, as a user would, when it does not come.
-    bool Focus(XWindow window, const Area& area) {
+    // waits for the field to have the focus, and clicks into it, as a user
+    // would, when it does not come.
+    ::testing::AssertionResult Focus(XWindow window, const Control& field) {
         const auto focused = [&] {
-            return session_->CountPixels(window, area.x, area.y, area.width, area.height,
-                                         kBrandBlue, 24) > 100;
+            const std::optional<AccessibleNode> node = Find(field);
+            return node && node->Focused();
         };
         // A screen that is still changing (the pad coming back after a call)
         // gets a few seconds before any click.
-        if (WaitUntil(focused, 5s)) return true;
+        if (WaitUntil(focused, 5s)) return ::testing::AssertionSuccess();
         for (int click = 0; click < 3; ++click) {
-            if (!session_->Click(window, area.x + area.width / 2, area.y + area.height / 4, 1)) {
-                return false;
-            }
-            if (WaitUntil(focused, 2s)) return true;
+            if (const auto clicked = ClickOn(window, field); !clicked) return clicked;
+            if (WaitUntil(focused, 2s)) return ::testing::AssertionSuccess();
         }
-        return false;
+        return ::testing::AssertionFailure() << "'" << field.name << "' never had the focus in:\n"
+                                             << tree_->Describe();
     }
 
-    bool ClickTab(XWindow window, int tab) {
-        return session_->Click(window, kTabX[tab],
-                               session_->SizeOf(window).second - kTabAboveBottom, 1);
+    // Waits until the control shows (a screen has come, a state has been
+    // drawn).
+    ::testing::AssertionResult Shows(const Control& control) {
+        if (WaitUntil([&] { return Find(control).has_value(); })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "no " << control.role << " '" << control.name << "' in:\n"
+               << tree_->Describe();
     }
 
-    void Press(XWindow window, int panelButton) {
-        KeepPollingFor(300ms);  // the panel has redrawn for the latest state
-        ASSERT_TRUE(
-            session_->Click(window, kPanelButton[panelButton].x, kPanelButton[panelButton].y, 1));
+    // Waits until a control of `role` whose name starts with `start` shows.
+    ::testing::AssertionResult Shows(const char* role, const std::string& start) {
+        if (WaitUntil([&] { return tree_->FindStartingWith(role, start).has_value(); })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no " << role << " '" << start << "…' in:\n"
+                                             << tree_->Describe();
     }
 
+    // A button of the call panel, once the panel shows it for the latest
+    // state.
+    void Press(XWindow window, const char* panelButton) {
+        ASSERT_TRUE(ClickOn(window, Button(panelButton)));
+    }
+
+    // The chip says so, and its dot is green.
     bool ShowsOnline(XWindow window) {
         return WaitUntil(
-            [&] { return session_->CountPixels(window, 150, 0, 165, 56, kOnlineGreen, 24) > 20; },
+            [&] {
+                const std::optional<AccessibleNode> chip = Find(kOnlineChip);
+                const std::optional<ScreenArea> area = chip ? chip->Extents() : std::nullopt;
+                const std::optional<XSession::Rectangle> place =
+                    area ? InWindow(window, *area) : std::nullopt;
+                return place && session_->CountPixels(window, place->x, place->y, place->width,
+                                                      place->height, kOnlineGreen, 24) > 20;
+            },
             20s);
     }
 
@@ -274,6 +359,7 @@ protected:
     std::unique_ptr<ProgramFolder> program_;
     std::unique_ptr<SipPeer> peer_;
     std::unique_ptr<Softphone> phone_;
+    std::unique_ptr<AccessibleTree> tree_;
 };
 
 TEST_F(SoftphoneEndToEndTest, LogInCallHangUpAndComeBackLoggedIn) {
@@ -284,14 +370,14 @@ TEST_F(SoftphoneEndToEndTest, LogInCallHangUpAndComeBackLoggedIn) {
 
     // The dial pad has the keyboard focus; letters and brackets are dropped.
     peer_->SetAutoAnswer(true);
-    ASSERT_TRUE(Focus(window, kNumberFieldBox));
+    ASSERT_TRUE(Focus(window, kNumberField));
     ASSERT_TRUE(session_->Type("(10)02x"));
     ASSERT_TRUE(session_->Key("Return"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
     EXPECT_EQ(peer_->RemoteUser(), "1001");
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(Shows(Button("Colocar em espera")));
     Snap(window, "call-connected");
-    Press(window, 2);  // "Encerrar"
+    Press(window, "Encerrar");
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }, 10s));
 
     std::vector<QJsonObject> lines;
@@ -310,7 +396,7 @@ TEST_F(SoftphoneEndToEndTest, LogInCallHangUpAndComeBackLoggedIn) {
     peer_->SetAutoAnswer(false);
     ASSERT_TRUE(peer_->Dial("1001"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallOutgoingRinging; }, 10s));
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(Shows(Button("Atender")));
     Snap(again, "call-incoming");
     ASSERT_EQ(peer_->Hangup(), 0);
     ASSERT_TRUE(WaitUntil([&] { return (lines = HistoryLines()).size() == 2; }));
@@ -327,21 +413,21 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
     LogIn(window, false);
 
     const auto dial = [&] {
-        ASSERT_TRUE(Focus(window, kNumberFieldBox));
+        ASSERT_TRUE(Focus(window, kNumberField));
         ASSERT_TRUE(session_->Key("ctrl+a"));
         ASSERT_TRUE(session_->Type("1002"));
         ASSERT_TRUE(session_->Key("Return"));
         ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
     };
     const auto consult = [&] {
-        Press(window, 1);  // "Transferência assistida"
-        const bool focused = Focus(window, kDestinationUnderline);
+        Press(window, "Transferência assistida");
+        const auto focused = Focus(window, kDestinationField);
         Snap(window, "consultation-dialog");
         ASSERT_TRUE(focused);
         ASSERT_TRUE(session_->Type("1003"));
         ASSERT_TRUE(session_->Key("Return"));
         ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallIncomingReceived; }, 15s));
-        KeepPollingFor(500ms);
+        ASSERT_TRUE(Shows(Button("Cancelar consulta")));
         Snap(window, "call-consulting");
         ASSERT_EQ(third.Answer(), 0);
         ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallStreamsRunning; }, 15s));
@@ -350,25 +436,25 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
 
     // Hold and resume.
     dial();
-    Press(window, 0);  // "Colocar em espera"
+    Press(window, "Colocar em espera");
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallPausedByRemote; }));
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(Shows(Button("Retomar")));
     Snap(window, "call-held");
-    Press(window, 0);  // "Retomar"
+    Press(window, "Retomar");
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }));
     // Held by the other side.
     ASSERT_EQ(peer_->Hold(), 0);
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallPaused; }));
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(Shows(kStateLine, "Em espera pelo interlocutor"));
     Snap(window, "call-remote-hold");
     ASSERT_EQ(peer_->Resume(), 0);
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }));
 
     // An attended transfer, completed: 1002 ends up talking to 1003.
     consult();
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(Shows(Button("Concluir transferência")));
     Snap(window, "call-consult-ready");
-    Press(window, 0);  // "Concluir transferência"
+    Press(window, "Concluir transferência");
     ASSERT_TRUE(WaitUntil(
         [&] {
             return peer_->RemoteUser() == "1003" && peer_->State() == LinphoneCallStreamsRunning;
@@ -380,16 +466,16 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
     // One cancelled: the call to 1002 comes back.
     dial();
     consult();
-    Press(window, 1);  // "Cancelar consulta"
+    Press(window, "Cancelar consulta");
     ASSERT_TRUE(WaitUntil(
         [&] { return third.Call() == nullptr && peer_->State() == LinphoneCallStreamsRunning; }));
-    Press(window, 2);  // "Encerrar"
+    Press(window, "Encerrar");
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 
     // An incoming call answered from the panel.
     ASSERT_TRUE(third.Dial("1001"));
     ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallOutgoingRinging; }));
-    Press(window, 0);  // "Atender"
+    Press(window, "Atender");
     ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallStreamsRunning; }));
     ASSERT_EQ(third.Hangup(), 0);
     ASSERT_TRUE(WaitUntil([&] { return third.Call() == nullptr; }));
@@ -400,33 +486,39 @@ TEST_F(SoftphoneEndToEndTest, KeypadDigitsAndMuteDuringACall) {
     const XWindow window = Start();
     ASSERT_NE(window, 0u);
     LogIn(window, false);
-    ASSERT_TRUE(Focus(window, kNumberFieldBox));
+    ASSERT_TRUE(Focus(window, kNumberField));
     ASSERT_TRUE(session_->Type("1002"));
     ASSERT_TRUE(session_->Key("Return"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(Shows(kMuteToggle));
     Snap(window, "call-incall-controls");
 
     // Keys clicked, then typed on the keyboard; letters are not keys.
-    ASSERT_TRUE(session_->Click(window, kKeypadToggle.x, kKeypadToggle.y, 1));
-    KeepPollingFor(500ms);
-    ASSERT_TRUE(session_->Click(window, kKeypadOne.x, kKeypadOne.y, 1));                      // "1"
-    ASSERT_TRUE(session_->Click(window, kKeypadOne.x, kKeypadOne.y + 3 * kKeypadStep.y, 1));  // "*"
+    ASSERT_TRUE(ClickOn(window, kKeypadToggle));
+    ASSERT_TRUE(ClickOn(window, Button("1")));
+    ASSERT_TRUE(ClickOn(window, Button("*")));
     ASSERT_TRUE(WaitUntil([&] { return peer_->ReceivedDigits() == "1*"; }, 10s))
         << peer_->ReceivedDigits();
     ASSERT_TRUE(session_->Type("x#0"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->ReceivedDigits() == "1*#0"; }, 10s))
         << peer_->ReceivedDigits();
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<AccessibleNode> sent = Find(kSentDigits);
+        return sent && sent->Description() == "1*#0";
+    })) << tree_->Describe();
     Snap(window, "call-keypad");
 
     // Muted, with the keypad closed again.
-    ASSERT_TRUE(session_->Click(window, kKeypadToggleOpen.x, kKeypadToggleOpen.y, 1));
-    KeepPollingFor(500ms);
-    ASSERT_TRUE(session_->Click(window, kMuteToggle.x, kMuteToggle.y, 1));
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(ClickOn(window, kKeypadToggle));
+    ASSERT_TRUE(Shows(Button("Encerrar")));
+    ASSERT_TRUE(ClickOn(window, kMuteToggle));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<AccessibleNode> mute = Find(kMuteToggle);
+        return mute && mute->Checked();
+    })) << "the microphone was not muted\n"
+        << tree_->Describe();
     Snap(window, "call-muted");
-    Press(window, 2);  // "Encerrar"
+    Press(window, "Encerrar");
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 }
 
@@ -438,44 +530,50 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
 
     // A contact added through the form, then tapped: its number lands in the
     // dial pad, which places the call.
-    ASSERT_TRUE(ClickTab(window, 2));
-    KeepPollingFor(1s);
+    ASSERT_TRUE(ClickOn(window, Tab("Contatos")));
+    ASSERT_TRUE(Shows(kNoContacts));
     Snap(window, "tab-contacts-empty");
-    ASSERT_TRUE(session_->Click(window, kAddContact.x, kAddContact.y, 1));
-    const bool nameFocused = Focus(window, kContactNameUnderline);
+    ASSERT_TRUE(ClickOn(window, kAddContact));
+    const auto nameFocused = Focus(window, kContactNameField);
     Snap(window, "contact-form");
     ASSERT_TRUE(nameFocused);
     ASSERT_TRUE(session_->Type("  Maria Silva "));
     ASSERT_TRUE(session_->Key("Return"));
     ASSERT_TRUE(session_->Type("10-02"));
     ASSERT_TRUE(session_->Key("Return"));
-    KeepPollingFor(1s);
+    const Control contact{"list item", "Maria Silva, 1002"};
+    ASSERT_TRUE(Shows(contact));
     Snap(window, "tab-contacts");
-    const QString contacts = QString::fromStdString(localData_) + "/ZOV Zivez/contacts";
-    ASSERT_TRUE(session_->Click(window, kFirstContact.x, kFirstContact.y, 1));
-    ASSERT_TRUE(Focus(window, kNumberFieldBox)) << "the dialer did not come forward";
+    ASSERT_TRUE(ClickOn(window, contact));
+    ASSERT_TRUE(Focus(window, kNumberField)) << "the dialer did not come forward";
     peer_->SetAutoAnswer(false);
     ASSERT_TRUE(session_->Key("Return"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallIncomingReceived; }, 15s));
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(Shows(kStateLine, "Chamando"));
     Snap(window, "call-progress");
     ASSERT_EQ(peer_->Answer(), 0);
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
-    Press(window, 2);  // "Encerrar"
+    Press(window, "Encerrar");
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 
-    ASSERT_TRUE(ClickTab(window, 1));
-    KeepPollingFor(1s);
+    ASSERT_TRUE(ClickOn(window, Tab("Histórico")));
+    ASSERT_TRUE(Shows({"label", "1002"}));
     Snap(window, "tab-history");
 
     // The microphone slider dragged to its far left: -30 dB, kept by the
     // host and shown again after a restart.
-    ASSERT_TRUE(ClickTab(window, 3));
-    KeepPollingFor(1s);
+    ASSERT_TRUE(ClickOn(window, Tab("Ajustes")));
+    const std::optional<XSession::Rectangle> slider = PlaceOf(window, kMicrophoneSlider);
+    ASSERT_TRUE(slider) << tree_->Describe();
     Snap(window, "tab-settings");
-    ASSERT_TRUE(
-        session_->Drag(window, kMicrophoneThumb.x, kMicrophoneThumb.y, 2, kMicrophoneThumb.y));
-    KeepPollingFor(1s);
+    const int track = slider->y + slider->height / 2;
+    ASSERT_TRUE(session_->Drag(window, slider->x + slider->width / 2, track, slider->x, track));
+    const auto atLowest = [&] {
+        const std::optional<AccessibleNode> node = Find(kMicrophoneSlider);
+        return node && node->Value() == kLowestLevel;
+    };
+    ASSERT_TRUE(WaitUntil(atLowest)) << "the slider did not reach its far left\n"
+                                     << tree_->Describe();
     Snap(window, "tab-settings-moved");
     ASSERT_TRUE(session_->Close(window));
     EXPECT_EQ(phone_->WaitForExit(15s), "exited with status 0");
@@ -483,15 +581,22 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     window = Start();
     ASSERT_NE(window, 0u);
     LogIn(window, false);
-    ASSERT_TRUE(ClickTab(window, 3));
-    KeepPollingFor(1s);
+    ASSERT_TRUE(ClickOn(window, Tab("Ajustes")));
+    const std::optional<XSession::Rectangle> shown = PlaceOf(window, kMicrophoneSlider);
+    ASSERT_TRUE(shown) << tree_->Describe();
     Snap(window, "tab-settings-restarted");
+    EXPECT_TRUE(atLowest()) << "the microphone is not at -30 dB";
+    // The thumb is drawn there too: at the slider's left end, not where
+    // 0 dB is along the track.
+    const int middle = shown->y + shown->height / 2;
+    // A square as wide as the thumb, centred at `x`.
     const auto thumbAt = [&](int x) {
-        return session_->CountPixels(window, x - 10, kMicrophoneThumb.y - 10, 20, 20, kBrandBlue,
-                                     24) > 60;
+        return session_->CountPixels(window, x - 10, middle - 10, 20, 20, kBrandBlue, 24) > 60;
     };
-    EXPECT_TRUE(thumbAt(kMicrophoneLeftEnd)) << "the microphone is not at -30 dB";
-    EXPECT_FALSE(thumbAt(kMicrophoneThumb.x));
+    const int zeroDb =
+        shown->x + static_cast<int>(shown->width * -kLowestLevel / (kHighestLevel - kLowestLevel));
+    EXPECT_TRUE(thumbAt(shown->x + 10)) << "the thumb is not at the left end";
+    EXPECT_FALSE(thumbAt(zeroDb));
 }
 
 // Whatever brings the window back, it comes back with the keyboard in the
@@ -530,13 +635,16 @@ TEST_F(SoftphoneEndToEndTest, TheLoginFieldKeepsTheKeyboardWhereverTheWindowCome
     std::optional<XWindow> icon;
     ASSERT_TRUE(
         WaitUntil([&] { return (icon = session_->FindTrayIcon(phone_->pid())).has_value(); }, 10s));
-    ASSERT_TRUE(session_->Click(*icon, 8, 8, 1));
+    const auto [iconWidth, iconHeight] = session_->SizeOf(*icon);
+    ASSERT_TRUE(session_->Click(*icon, iconWidth / 2, iconHeight / 2, 1));
     ASSERT_TRUE(active()) << "not back from the tray";
     ASSERT_TRUE(session_->Type("1"));
 
     ASSERT_TRUE(session_->Key("Tab"));
-    ASSERT_TRUE(session_->Type("senha1001"));
-    KeepPollingFor(300ms);
+    ASSERT_TRUE(session_->Type(kPassword));
+    EXPECT_TRUE(WaitUntil([&] { return LoginTyped(false); }))
+        << "the extension typed in parts did not arrive whole\n"
+        << tree_->Describe();
     Snap(window, "login-after-restores");
     ASSERT_TRUE(session_->Key("Return"));
     EXPECT_TRUE(ShowsOnline(window)) << "the extension typed in parts did not arrive whole";
@@ -550,8 +658,12 @@ TEST_F(SoftphoneEndToEndTest, AClickedTelephoneLinkReachesTheRunningSoftphone) {
     ASSERT_NE(window, 0u);
     StartAgain({"callto:1002"});
     LogIn(window, false);
-    ASSERT_TRUE(Focus(window, kNumberFieldBox));
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(Focus(window, kNumberField));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<AccessibleNode> field = Find(kNumberField);
+        return field && field->Text() == "1002";
+    })) << "the dial pad did not hold 1002\n"
+        << tree_->Describe();
     Snap(window, "click-to-call-waiting");
     EXPECT_EQ(peer_->Call(), nullptr) << "a link clicked before the login is not dialled";
     ASSERT_TRUE(session_->Key("Return"));
@@ -571,20 +683,34 @@ TEST_F(SoftphoneEndToEndTest, AClickedTelephoneLinkReachesTheRunningSoftphone) {
     ASSERT_EQ(peer_->Hangup(), 0);
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 
-    // "Iniciar com o sistema" writes the desktop's autostart entry. The tab
-    // is scrolled to its end, where the switch keeps its distance from the
-    // bottom whatever the audio blocks above hold.
-    ASSERT_TRUE(ClickTab(window, 3));
-    KeepPollingFor(1s);
-    for (int notch = 0; notch < 15; ++notch) ASSERT_TRUE(session_->Click(window, 157, 200, 5));
-    KeepPollingFor(1s);
+    // "Iniciar com o sistema" writes the desktop's autostart entry. It sits
+    // at the settings tab's end: the tab is scrolled with the wheel until the
+    // switch is clear of the tab bar.
+    ASSERT_TRUE(ClickOn(window, Tab("Ajustes")));
+    ASSERT_TRUE(Shows(kMicrophoneSlider));
+    const std::optional<XSession::Rectangle> tabs = PlaceOf(window, Tab("Discador"));
+    ASSERT_TRUE(tabs);
+    const auto [width, height] = session_->SizeOf(window);
+    const auto clear = [&] {
+        const std::optional<AccessibleNode> control = Find(kStartupSwitch);
+        const std::optional<ScreenArea> area = control ? control->Extents() : std::nullopt;
+        const std::optional<XSession::Rectangle> place =
+            area ? InWindow(window, *area) : std::nullopt;
+        return place && place->y + place->height <= tabs->y;
+    };
+    for (int notch = 0; notch < 30 && !clear(); ++notch) {
+        ASSERT_TRUE(session_->Click(window, width / 2, height / 2, 5));
+    }
+    ASSERT_TRUE(WaitUntil(clear)) << tree_->Describe();
     const std::string entry =
         std::string(std::getenv("XDG_CONFIG_HOME")) + "/autostart/br.com.zov.Zivez.desktop";
     ASSERT_FALSE(QFile::exists(QString::fromStdString(entry)));
-    ASSERT_TRUE(session_->Click(window, kStartupSwitch.x,
-                                session_->SizeOf(window).second - kStartupSwitch.y, 1));
+    ASSERT_TRUE(ClickOn(window, kStartupSwitch));
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(QString::fromStdString(entry)); }));
-    KeepPollingFor(500ms);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<AccessibleNode> control = Find(kStartupSwitch);
+        return control && control->Checked();
+    })) << tree_->Describe();
     Snap(window, "tab-settings-startup");
 }
 
@@ -598,11 +724,11 @@ TEST_F(SoftphoneEndToEndTest, ThePasswordIsNowhereButInTheSecretService) {
     ASSERT_NE(window, 0u);
     LogIn(window, true);
     peer_->SetAutoAnswer(true);
-    ASSERT_TRUE(Focus(window, kNumberFieldBox));
+    ASSERT_TRUE(Focus(window, kNumberField));
     ASSERT_TRUE(session_->Type("1002"));
     ASSERT_TRUE(session_->Key("Return"));
     ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
-    Press(window, 2);  // "Encerrar"
+    Press(window, "Encerrar");
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
     ASSERT_TRUE(session_->Close(window));
     ASSERT_EQ(phone_->WaitForExit(15s), "exited with status 0");
@@ -641,14 +767,14 @@ TEST_F(SoftphoneEndToEndTest, DISABLED_LongUse) {
     peer_->SetAutoAnswer(true);
     ProcessFigures first;
     for (int call = 1; call <= calls; ++call) {
-        ASSERT_TRUE(Focus(window, kNumberFieldBox)) << "call " << call;
+        ASSERT_TRUE(Focus(window, kNumberField)) << "call " << call;
         // The field keeps the last number dialled: type it anew over it.
         ASSERT_TRUE(session_->Key("ctrl+a"));
         ASSERT_TRUE(session_->Type("1002"));
         ASSERT_TRUE(session_->Key("Return"));
         ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s))
             << "call " << call;
-        Press(window, 2);  // "Encerrar"
+        Press(window, "Encerrar");
         ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; })) << "call " << call;
         if (call == 50) first = FiguresOf(phone_->pid());
         if (call % 50 == 0 || call == calls) {
