@@ -226,13 +226,16 @@ std::string AccessibleTree::Describe() {
     return out.str();
 }
 
-std::optional<ScreenArea> SettledExtents(const AccessibleNode& node,
-                                         std::chrono::milliseconds deadline) {
+std::optional<ScreenArea> AccessibleTree::SettledPlace(const std::string& role,
+                                                       const std::string& name,
+                                                       std::chrono::milliseconds deadline) {
     std::optional<ScreenArea> last;
     auto since = std::chrono::steady_clock::now();
     const bool settled = WaitUntil(
         [&] {
-            const std::optional<ScreenArea> now = node.Extents();
+            const std::optional<AccessibleNode> node = Find(role, name);
+            const std::optional<ScreenArea> now =
+                node && node->Enabled() ? node->Extents() : std::nullopt;
             const auto at = std::chrono::steady_clock::now();
             if (now != last) {
                 last = now;

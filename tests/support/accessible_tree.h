@@ -91,6 +91,13 @@ public:
     // with a changing count.
     std::optional<AccessibleNode> FindStartingWith(const std::string& role,
                                                    const std::string& start);
+    // Where the control of `role` and `name` is on the screen once it shows,
+    // takes input and has stayed at the same place for a tenth of a second
+    // (a layout or an opening dialog has settled, a frame or two past the
+    // last change). Looked up anew at each poll: a screen that changes state
+    // may replace the control with another of the same name.
+    std::optional<ScreenArea> SettledPlace(const std::string& role, const std::string& name,
+                                           std::chrono::milliseconds deadline = kWaitDeadline);
     // The window's frame, with the program's title.
     std::optional<AccessibleNode> Window(const std::string& title);
 
@@ -105,11 +112,5 @@ private:
     pid_t pid_;
     std::string error_;
 };
-
-// Waits until the control has stayed at the same non-empty place on the
-// screen for a tenth of a second (a layout or an opening dialog has settled,
-// a frame or two past the last change), and gives that place.
-std::optional<ScreenArea> SettledExtents(const AccessibleNode& node,
-                                         std::chrono::milliseconds deadline = kWaitDeadline);
 
 }  // namespace zovtest

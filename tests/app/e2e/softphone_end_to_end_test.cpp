@@ -247,11 +247,7 @@ protected:
     // Where the control shows and takes input, once it has stayed put, in
     // the window's coordinates.
     std::optional<XSession::Rectangle> PlaceOf(XWindow window, const Control& control) {
-        std::optional<AccessibleNode> node;
-        if (!WaitUntil([&] { return (node = Find(control)) && node->Enabled(); })) {
-            return std::nullopt;
-        }
-        const std::optional<ScreenArea> area = SettledExtents(*node);
+        const std::optional<ScreenArea> area = tree_->SettledPlace(control.role, control.name);
         return area ? InWindow(window, *area) : std::nullopt;
     }
 
