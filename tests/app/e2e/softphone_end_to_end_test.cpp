@@ -791,9 +791,3 @@ TEST_F(SoftphoneEndToEndTest, DISABLED_LongUse) {
 
 }  // namespace
 }  // namespace zovtest
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new zovtest::KamailioEnvironment);
-    return RUN_ALL_TESTS();
-}
