@@ -118,8 +118,8 @@ TEST_F(PagesQmlTest, DraggingASliderToTheFarLeftSendsMinusThirtyOnceWhenReleased
     ASSERT_NE(handle, nullptr);
     QPoint at = centreOf(handle);
     QTest::mousePress(window_.get(), Qt::LeftButton, {}, at);
-    const int left = slider->mapToScene(QPointF(0, 0)).toPoint().x() - 20;
-    while (at.x() > left) {
+    const auto left = [slider] { return slider->mapToScene(QPointF(0, 0)).toPoint().x() - 20; };
+    while (at.x() > left()) {
         at.rx() -= 15;
         QTest::mouseMove(window_.get(), at);
     }
@@ -153,8 +153,12 @@ TEST_F(PagesQmlTest, DraggingASliderToTheFarRightSendsTheHighestLevel) {
     ASSERT_NE(handle, nullptr);
     QPoint at = centreOf(handle);
     QTest::mousePress(window_.get(), Qt::LeftButton, {}, at);
-    const int right = slider->mapToScene(QPointF(slider->width(), 0)).toPoint().x() + 20;
-    while (at.x() < right) {
+    // Past the slider's far end as it is at each step: on a loaded machine the
+    // page may still be settling its width while the drag starts.
+    const auto right = [slider] {
+        return slider->mapToScene(QPointF(slider->width(), 0)).toPoint().x() + 20;
+    };
+    while (at.x() < right()) {
         at.rx() += 15;
         QTest::mouseMove(window_.get(), at);
     }
