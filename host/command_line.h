@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "startup_entry.h"
+
 namespace host {
 
-inline constexpr char kStartupOption[] = "--startup";
+using zov::platform::kStartupOption;
 
 // One argument as UTF-8: null gives the empty text; the text is taken up to
 // 32,767 bytes at most (longer text is cut there); text that is not valid

@@ -3,7 +3,9 @@
 # engine alone against the demo peer, then through the whole program with its
 # UI under Xvfb, dialled from the dial pad and hung up with "Encerrar".
 # Prints the resident memory and open file descriptors of the process after
-# call 50 and after the last call (and every 50 calls in between).
+# call 50 and after the last call (and every 50 calls in between). The
+# engine's calls talk 3 s each (see tests/bench/long_use_bench.cpp for why),
+# so its 500 take about half an hour.
 #
 #   scripts/long-use.sh [ENGINE_CALLS] [PROGRAM_CALLS]   (500 and 200)
 #

@@ -1,9 +1,12 @@
 // The per-user entry that starts the program hidden in the tray ("--startup")
-// when the user signs in. Here an XDG autostart entry; on Windows it would be
-// a value under the current user's "Run" registry key.
+// when the user signs in: an XDG autostart entry here, a value under the
+// current user's "Run" registry key on Windows.
 #pragma once
 
 namespace zov::platform {
+
+// The option the entry starts the program with.
+inline constexpr char kStartupOption[] = "--startup";
 
 class StartupEntry {
 public:

@@ -12,8 +12,6 @@
 namespace zov::platform {
 namespace {
 
-constexpr char kStartupOption[] = "--startup";
-
 // One Exec argument: inside double quotes '"', '`', '$' and '\' take a
 // backslash, and a literal '%' is doubled so it is no field code.
 std::string QuotedArgument(const std::string& argument) {

@@ -2,9 +2,11 @@
 
 #include <shellapi.h>
 
+#include "executable_folder.h"
 #include "incoming_call_alert.h"
 #include "shell_open.h"
 #include "tray_icon.h"
+#include "wide_text.h"
 #include "window_constants.h"
 #include "zov_sip.h"
 
@@ -29,6 +31,11 @@ MainWindow::MainWindow(std::unique_ptr<WindowContent> content, bool startHidden)
         return zov::platform::OpenUrl(Handle(), url);
     };
     handlerContext_.defaultEndpoint = zov::platform::DefaultEndpointName;
+    const std::optional<std::wstring> program = ExecutablePath();
+    if (std::string path = program ? ToUtf8(program->c_str()) : std::string(); !path.empty()) {
+        startupEntry_.emplace(HKEY_CURRENT_USER, std::move(path));
+        handlerContext_.startup = &*startupEntry_;
+    }
 }
 
 MainWindow::~MainWindow() { Teardown(); }

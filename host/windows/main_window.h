@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "event_pump.h"
 #include "registry_settings_store.h"
+#include "run_key_startup_entry.h"
 #include "sip_channel_handler.h"
 #include "win32_window.h"
 #include "window_content.h"
@@ -44,6 +46,8 @@ private:
     bool startHidden_;
     bool inTray_ = false;
     zov::platform::RegistrySettingsStore audioLevels_;
+    // Missing when the program's own path cannot be read.
+    std::optional<zov::platform::RunKeyStartupEntry> startupEntry_;
     SipHandlerContext handlerContext_;
 };
 

@@ -1,13 +1,17 @@
-// The audio levels as REG_DWORD values under HKEY_CURRENT_USER, and the
-// apps-theme value the title bar follows.
+// The audio levels as REG_DWORD values under HKEY_CURRENT_USER, the apps-theme
+// value the title bar follows, and the sign-in start's Run value.
 #include <windows.h>
 
 #include <dwmapi.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "audio_levels.h"
 #include "registry_settings_store.h"
+#include "run_key_startup_entry.h"
 #include "sip_channel_handler.h"
 #include "sip_engine_double.h"
 #include "system_theme.h"
@@ -209,6 +213,52 @@ TEST_F(SystemThemeTest, WindowAttributeFollowsTheValue) {
         EXPECT_EQ(dark != FALSE, light == 0);
     }
     DestroyWindow(window);
+}
+
+// The Run value as the shell reads it: REG_SZ text, or nothing.
+std::optional<std::wstring> RunValue() {
+    wchar_t text[512] = {};
+    DWORD size = sizeof(text);
+    if (RegGetValueW(HKEY_CURRENT_USER, zov::platform::kRunKey, L"ZOV Zivez", RRF_RT_ANY, nullptr,
+                     text, &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return std::wstring(text);
+}
+
+class RunKeyStartupEntryTest : public testing::Test {
+protected:
+    void SetUp() override { Clear(); }
+    void TearDown() override { Clear(); }
+    static void Clear() {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, zov::platform::kRunKey, L"ZOV Zivez");
+    }
+
+    zov::platform::RunKeyStartupEntry entry_{HKEY_CURRENT_USER,
+                                             "C:\\Program Files\\ZOV Zivez\\zov_softphone.exe"};
+};
+
+TEST_F(RunKeyStartupEntryTest, TheValueStartsTheQuotedProgramHiddenAndGoesAway) {
+    EXPECT_FALSE(entry_.Exists());
+    EXPECT_TRUE(entry_.Set(false)) << "nothing to remove is no failure";
+
+    ASSERT_TRUE(entry_.Set(true));
+    EXPECT_TRUE(entry_.Exists());
+    EXPECT_EQ(RunValue(), L"\"C:\\Program Files\\ZOV Zivez\\zov_softphone.exe\" --startup");
+    ASSERT_TRUE(entry_.Set(true)) << "again";
+    EXPECT_TRUE(entry_.Exists());
+
+    ASSERT_TRUE(entry_.Set(false));
+    EXPECT_FALSE(entry_.Exists());
+    EXPECT_EQ(RunValue(), std::nullopt);
+}
+
+TEST_F(RunKeyStartupEntryTest, AValueStartingAnotherCopyIsNotThisProgramsAndIsReplaced) {
+    SetText(zov::platform::kRunKey, L"ZOV Zivez", L"\"D:\\old\\zov_softphone.exe\" --startup");
+    EXPECT_FALSE(entry_.Exists());
+    ASSERT_TRUE(entry_.Set(true));
+    EXPECT_EQ(RunValue(), L"\"C:\\Program Files\\ZOV Zivez\\zov_softphone.exe\" --startup");
+    EXPECT_TRUE(entry_.Exists());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The main window with the view and the SIP engine replaced by doubles:
 // creation, minimising to the tray and back, the hidden start, the shell
-// restart, the event timer, the incoming-call alert and the close.
+// restart, the event timer, the incoming-call alert, the sign-in start and
+// the close.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include "incoming_call_alert.h"
 #include "main_window.h"
 #include "message_pump.h"
+#include "run_key_startup_entry.h"
+#include "sip_channel_contract.h"
 #include "sip_engine_double.h"
 #include "tray_probe.h"
 #include "window_constants.h"
@@ -196,6 +199,40 @@ TEST_F(MainWindowTest, CloseDestroysTheWindowStopsTheEngineAndQuits) {
     EXPECT_EQ(wintest::Engine().stops, 1);
     MSG quit;
     EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(MainWindowTest, TheStartupSwitchWritesThisProgramInTheRunKey) {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, zov::platform::kRunKey, L"ZOV Zivez");
+    Create(false);
+    namespace contract = zov::sip_channel;
+    const auto call = [this](const char* method, uiengine::EncodableValue arguments = {}) {
+        const wintest::ChannelReply got = content_->Call(method, std::move(arguments));
+        EXPECT_TRUE(got.answered) << method;
+        EXPECT_EQ(got.reply.kind, uiengine::MethodReply::Kind::kSuccess) << method;
+        return got.reply;
+    };
+    const auto setEnabled = [&](bool enabled) {
+        call(contract::method::kSetStartsWithSystem,
+             uiengine::EncodableMap{{contract::key::kEnabled, enabled}});
+    };
+    EXPECT_EQ(call(contract::method::kStartsWithSystem).value, uiengine::EncodableValue(false));
+
+    setEnabled(true);
+    EXPECT_EQ(call(contract::method::kStartsWithSystem).value, uiengine::EncodableValue(true));
+    wchar_t program[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    wchar_t command[MAX_PATH + 16] = {};
+    DWORD size = sizeof(command);
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, zov::platform::kRunKey, L"ZOV Zivez", RRF_RT_REG_SZ,
+                           nullptr, command, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(command), L"\"" + std::wstring(program) + L"\" --startup");
+
+    setEnabled(false);
+    EXPECT_EQ(call(contract::method::kStartsWithSystem).value, uiengine::EncodableValue(false));
+    EXPECT_NE(RegGetValueW(HKEY_CURRENT_USER, zov::platform::kRunKey, L"ZOV Zivez", RRF_RT_ANY,
+                           nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
 }
 
 TEST_F(MainWindowTest, NoViewMeansNoWindow) {
