@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "tray_badge_geometry.h"
+
 namespace host {
 namespace {
 
@@ -17,12 +19,9 @@ QIcon BadgedIcon(const QIcon& icon, const QColor& colour) {
         QPixmap pixmap = icon.pixmap(size, size);
         if (pixmap.isNull()) continue;
         pixmap.setDevicePixelRatio(1.0);
-        const int side = pixmap.width();
-        // Under half the icon, so the logo stays recognisable; a white ring
-        // keeps the dot apart from the logo's own colours.
-        const qreal diameter = side * 0.45;
-        const qreal ring = qMax<qreal>(1.0, side / 16.0);
-        const QRectF dot(side - diameter, side - diameter, diameter, diameter);
+        const BadgeGeometry badge = BadgeGeometryFor(pixmap.width());
+        const qreal ring = badge.ring;
+        const QRectF dot(badge.left, badge.top, badge.diameter, badge.diameter);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);

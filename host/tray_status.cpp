@@ -1,7 +1,7 @@
 #include "tray_status.h"
 
+#include "build_settings.h"
 #include "registration_look.h"
-#include "tray_icon.h"
 
 namespace host {
 
@@ -20,7 +20,7 @@ TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extens
         colour = look::kConnectingColour;
     }
     constexpr std::string_view kSeparator = " · ";
-    std::string tooltip = kTrayTooltip;
+    std::string tooltip = zov::kProductName;
     if (!extension.empty()) {
         tooltip.append(kSeparator).append(look::kExtensionWord).append(" ").append(extension);
     }

@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 
+#include "click_to_call.h"
 #include "command_line.h"
 #include "debug_console.h"
 #include "executable_folder.h"
@@ -23,13 +24,14 @@ int RunHost(const HostStart& start) {
     const std::wstring title = kWindowTitleUtf16;
     std::vector<std::string> arguments = CommandLineArgumentsUtf8();
     const bool hiddenStart = IsHiddenStart(arguments);
+    const std::string dialAddress = DialAddressArgument(arguments);
 
     InstanceMutex instance;
     switch (instance.Acquire()) {
         case InstanceMutex::Outcome::Failed:
             return 1;
         case InstanceMutex::Outcome::AlreadyRunning:
-            if (!hiddenStart) HandOverToRunningInstance();
+            if (!hiddenStart) HandOverToRunningInstance(dialAddress);
             return 0;
         case InstanceMutex::Outcome::First:
             break;
@@ -55,6 +57,9 @@ int RunHost(const HostStart& start) {
     auto window = std::make_unique<MainWindow>(start.makeContent(std::move(files)), hiddenStart);
     if (!window->CreateWindowAt(title, kWindowOrigin, kWindowSize)) return 1;
     window->SetQuitOnDestroy(true);
+    if (const std::optional<std::string> number = DialAddressNumber(dialAddress)) {
+        window->RequestDial(*number);
+    }
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

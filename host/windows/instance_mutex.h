@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 namespace host {
 
 class InstanceMutex {
@@ -24,9 +26,11 @@ private:
     HANDLE handle_ = nullptr;
 };
 
-// For a second start without "--startup": lets the running instance come to
-// the front and posts it the activation message. False when no running window
-// was found (it may still be starting); the start exits quietly either way.
-bool HandOverToRunningInstance();
+// For a second start without "--startup": hands the running window the
+// start's click-to-call address, if any (see click_to_call.h), lets it come
+// to the front and posts it the activation message. False when no running
+// window was found (it may still be starting); the start exits quietly
+// either way.
+bool HandOverToRunningInstance(std::string_view dialAddress);
 
 }  // namespace host

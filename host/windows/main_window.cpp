@@ -2,6 +2,9 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
+#include "click_to_call.h"
 #include "executable_folder.h"
 #include "incoming_call_alert.h"
 #include "shell_open.h"
@@ -31,6 +34,7 @@ MainWindow::MainWindow(std::unique_ptr<WindowContent> content, bool startHidden)
         return zov::platform::OpenUrl(Handle(), url);
     };
     handlerContext_.defaultEndpoint = zov::platform::DefaultEndpointName;
+    handlerContext_.registeredExtension = &registeredExtension_;
     const std::optional<std::wstring> program = ExecutablePath();
     if (std::string path = program ? ToUtf8(program->c_str()) : std::string(); !path.empty()) {
         startupEntry_.emplace(HKEY_CURRENT_USER, std::move(path));
@@ -52,7 +56,13 @@ bool MainWindow::AfterCreate() {
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
     content_->OpenChannel(
         [this](const uiengine::MethodCall& call, std::unique_ptr<uiengine::MethodResult> result) {
+            const bool initialize = call.method == method::kInitialize;
             HandleSipCall(handlerContext_, call, std::move(result));
+            // The UI installs its event handler right before it initializes.
+            if (initialize) {
+                uiListens_ = true;
+                SendDialRequest();
+            }
         });
     SetTimer(Handle(), kEventTimerId, kEventTimerIntervalMs, nullptr);
     AttachContent(content_->ViewWindow());
@@ -79,7 +89,7 @@ void MainWindow::BeforeDestroy() {
     Win32Window::BeforeDestroy();
 }
 
-bool MainWindow::AddTrayIcon(HWND window) { return host::AddTrayIcon(window); }
+bool MainWindow::AddTrayIcon(HWND window) { return host::AddTrayIcon(window, trayStatus_); }
 
 void MainWindow::RestoreWindow(HWND window) {
     startHidden_ = false;
@@ -98,6 +108,38 @@ void MainWindow::PumpEvents() {
             content_->SendEvent(event, std::move(argument));
         },
         [this](const std::string& peer) { ShowIncomingCallAlert(Handle(), inTray_, peer); });
+    ShowRegistrationOnTray();
+}
+
+void MainWindow::ShowRegistrationOnTray() {
+    TrayStatus status = TrayStatusFor(pump_.lastRegistrationState, registeredExtension_);
+    if (status == trayStatus_) return;
+    trayStatus_ = std::move(status);
+    if (inTray_) ShowTrayStatus(Handle(), trayStatus_);
+}
+
+void MainWindow::RequestDial(std::string number) {
+    pendingDial_ = std::move(number);
+    SendDialRequest();
+}
+
+void MainWindow::SendDialRequest() {
+    if (!uiListens_ || !content_->HasChannel() || pendingDial_.empty()) return;
+    content_->SendEvent(event::kDialRequest,
+                        uiengine::EncodableMap{{key::kNumber, std::exchange(pendingDial_, {})}});
+}
+
+bool MainWindow::TakeDialAddress(const COPYDATASTRUCT* data) {
+    if (data == nullptr || data->dwData != kDialAddressCopyData) return false;
+    // Any program on the desktop can send this: the bytes are read as the
+    // click-to-call rules read an argument, and nothing else is done with them.
+    if (data->lpData != nullptr && data->cbData <= kMaxDialAddressBytes) {
+        const std::string address(static_cast<const char*>(data->lpData), data->cbData);
+        if (const std::optional<std::string> number = DialAddressNumber(address)) {
+            RequestDial(*number);
+        }
+    }
+    return true;
 }
 
 bool MainWindow::Minimise(HWND window) {
@@ -138,6 +180,10 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     if (message == kActivateInstanceMessage) {
         RestoreWindow(window);
         return 0;
+    }
+    if (message == WM_COPYDATA &&
+        TakeDialAddress(reinterpret_cast<const COPYDATASTRUCT*>(lParam))) {
+        return TRUE;
     }
     if (taskbarCreatedMessage_ != 0 && message == taskbarCreatedMessage_ && inTray_) {
         // The shell restarted and lost the icon; without one the window must

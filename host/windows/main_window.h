@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "event_pump.h"
 #include "registry_settings_store.h"
 #include "run_key_startup_entry.h"
 #include "sip_channel_handler.h"
+#include "tray_status.h"
 #include "win32_window.h"
 #include "window_content.h"
 
@@ -23,9 +25,14 @@ public:
     // Brings the window back from the tray or the taskbar, in front.
     void RestoreWindow(HWND window);
     void PumpEvents();
+    // Has the UI dial `number` (or put it in the dial pad while it cannot),
+    // once the UI listens for events.
+    void RequestDial(std::string number);
     bool AddTrayIcon(HWND window);
 
     bool InTray() const { return inTray_; }
+    // The tooltip and badge the tray icon shows, or would show from the tray.
+    const TrayStatus& TrayShown() const { return trayStatus_; }
     const PumpState& Pump() const { return pump_; }
 
 protected:
@@ -36,6 +43,10 @@ protected:
 
 private:
     bool Minimise(HWND window);
+    void ShowRegistrationOnTray();
+    void SendDialRequest();
+    // A second start's WM_COPYDATA; false when it is not one of ours.
+    bool TakeDialAddress(const COPYDATASTRUCT* data);
     void OnTrayEvent(HWND window, UINT event);
     LRESULT OrdinaryPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -45,9 +56,13 @@ private:
     UINT taskbarCreatedMessage_ = 0;
     bool startHidden_;
     bool inTray_ = false;
+    bool uiListens_ = false;
+    std::string pendingDial_;
     zov::platform::RegistrySettingsStore audioLevels_;
     // Missing when the program's own path cannot be read.
     std::optional<zov::platform::RunKeyStartupEntry> startupEntry_;
+    std::string registeredExtension_;
+    TrayStatus trayStatus_ = TrayStatusFor(RegistrationState::None, {});
     SipHandlerContext handlerContext_;
 };
 

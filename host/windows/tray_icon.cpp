@@ -2,8 +2,12 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <string>
 
+#include "icon_badge.h"
+#include "wide_text.h"
 #include "window_constants.h"
 
 namespace host {
@@ -17,21 +21,40 @@ NOTIFYICONDATAW IconData(HWND window) {
     return data;
 }
 
-}  // namespace
-
-bool AddTrayIcon(HWND window) {
-    NOTIFYICONDATAW data = IconData(window);
-    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
-    data.uCallbackMessage = kTrayCallbackMessage;
-    wcsncpy(data.szTip, kWindowTitleUtf16, _countof(data.szTip) - 1);
-    data.hIcon = static_cast<HICON>(
+// Hands the shell the status's tooltip and badged icon with `command`; the
+// shell keeps copies of both. Without a badge the plain icon goes.
+bool NotifyWithStatus(DWORD command, NOTIFYICONDATAW& data, const TrayStatus& status) {
+    data.uFlags |= NIF_ICON | NIF_TIP | NIF_SHOWTIP;
+    std::wstring tip;
+    if (!Utf16FromUtf8(status.tooltip, &tip)) tip = kWindowTitleUtf16;
+    tip.resize(std::min(tip.size(), std::size(data.szTip) - 1));
+    wcsncpy(data.szTip, tip.c_str(), std::size(data.szTip) - 1);
+    const auto plain = static_cast<HICON>(
         LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kAppIconResource), IMAGE_ICON,
                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-    if (data.hIcon == nullptr) return false;
-    if (!Shell_NotifyIconW(NIM_ADD, &data)) return false;
+    if (plain == nullptr) return false;
+    HICON badged = BadgedIcon(plain, status.badgeColour);
+    data.hIcon = badged != nullptr ? badged : plain;
+    const bool done = Shell_NotifyIconW(command, &data) != FALSE;
+    if (badged != nullptr) DestroyIcon(badged);
+    return done;
+}
+
+}  // namespace
+
+bool AddTrayIcon(HWND window, const TrayStatus& status) {
+    NOTIFYICONDATAW data = IconData(window);
+    data.uFlags = NIF_MESSAGE;
+    data.uCallbackMessage = kTrayCallbackMessage;
+    if (!NotifyWithStatus(NIM_ADD, data, status)) return false;
     data.uVersion = NOTIFYICON_VERSION_4;
     Shell_NotifyIconW(NIM_SETVERSION, &data);
     return true;
+}
+
+bool ShowTrayStatus(HWND window, const TrayStatus& status) {
+    NOTIFYICONDATAW data = IconData(window);
+    return NotifyWithStatus(NIM_MODIFY, data, status);
 }
 
 void DeleteTrayIcon(HWND window) {

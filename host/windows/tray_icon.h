@@ -4,11 +4,16 @@
 
 #include <windows.h>
 
+#include "tray_status.h"
+
 namespace host {
 
-// The program icon at the small-icon size, tooltip "ZOV Zivez", events as
-// kTrayCallbackMessage. False when the icon cannot be loaded or added.
-bool AddTrayIcon(HWND window);
+// The program icon at the small-icon size with the status's badge and
+// tooltip, events as kTrayCallbackMessage. False when the icon cannot be
+// loaded or added.
+bool AddTrayIcon(HWND window, const TrayStatus& status);
+// Changes the icon's badge and tooltip; false when the shell has no icon.
+bool ShowTrayStatus(HWND window, const TrayStatus& status);
 void DeleteTrayIcon(HWND window);
 // Hands the keyboard focus back to the notification area.
 void FocusTrayIcon(HWND window);

@@ -13,6 +13,11 @@ inline constexpr wchar_t kWindowTitleUtf16[] = L"ZOV Zivez";
 inline constexpr wchar_t kInstanceMutexName[] = L"Local\\ZOV.Zivez.Windows";
 
 inline constexpr UINT kActivateInstanceMessage = WM_APP + 0x29;
+// The tag of the WM_COPYDATA that carries a second start's click-to-call
+// address (UTF-8, no terminator) to the running window.
+inline constexpr ULONG_PTR kDialAddressCopyData = 0x5A4F5601;
+// How long a second start waits for the running window to take the address.
+inline constexpr UINT kHandOverTimeoutMs = 5000;
 inline constexpr UINT kTrayCallbackMessage = WM_APP + 0x2A;
 inline constexpr UINT kTrayIconId = 1;
 inline constexpr UINT_PTR kEventTimerId = 73;

@@ -54,8 +54,9 @@ void FakeWindowContent::OpenChannel(host::MethodCallHandler handler) {
     handler_ = std::move(handler);
 }
 
-void FakeWindowContent::SendEvent(const char* event, uiengine::EncodableValue) {
+void FakeWindowContent::SendEvent(const char* event, uiengine::EncodableValue argument) {
     events_.emplace_back(event);
+    eventArguments_.push_back(std::move(argument));
 }
 
 ChannelReply FakeWindowContent::Call(const std::string& method,

@@ -48,6 +48,8 @@ public:
     ChannelReply Call(const std::string& method, uiengine::EncodableValue arguments = {});
 
     const std::vector<std::string>& events() const { return events_; }
+    // The argument of each event, in the same order.
+    const std::vector<uiengine::EncodableValue>& eventArguments() const { return eventArguments_; }
     int framesDelivered() const { return frames_; }
 
 private:
@@ -59,6 +61,7 @@ private:
     std::function<void()> nextFrame_;
     host::MethodCallHandler handler_;
     std::vector<std::string> events_;
+    std::vector<uiengine::EncodableValue> eventArguments_;
     int frames_ = 0;
 };
 

@@ -1,13 +1,17 @@
 // Two processes of the host: the second start hands over to the first (or,
-// hidden, leaves it alone) and exits with 0.
+// hidden, leaves it alone), with its click-to-call address, and exits with 0.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "executable_folder.h"
 #include "fake_window_content.h"
+#include "main_window.h"
 #include "message_pump.h"
 #include "tray_probe.h"
 #include "wide_text.h"
@@ -15,6 +19,7 @@
 
 namespace {
 
+using wintest::FakeWindowContent;
 using wintest::kWaitLimit;
 using wintest::TrayIconExists;
 using zovtest::WaitUntil;
@@ -39,6 +44,12 @@ public:
     }
 
     bool started() const { return started_; }
+    // Without blocking: whether it has ended, and then with which code.
+    std::optional<DWORD> ExitCode() const {
+        DWORD code = STILL_ACTIVE;
+        if (!GetExitCodeProcess(info_.hProcess, &code) || code == STILL_ACTIVE) return std::nullopt;
+        return code;
+    }
     // The exit code, or nothing while it still runs at the limit.
     std::optional<DWORD> WaitForExit() {
         if (WaitForSingleObject(info_.hProcess, 15000) != WAIT_OBJECT_0) return std::nullopt;
@@ -107,6 +118,37 @@ TEST(SingleInstanceTest, SecondStartHandsOverAndHiddenSecondStartStaysQuiet) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(first.WaitForExit(), 0u);
     EXPECT_FALSE(IsWindow(window));
+}
+
+TEST(SingleInstanceTest, AClickedTelephoneLinkReachesTheRunningWindow) {
+    // This test is the running instance: its mutex, its window.
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, host::kInstanceMutexName);
+    ASSERT_NE(mutex, nullptr);
+    auto content = std::make_unique<FakeWindowContent>();
+    FakeWindowContent* view = content.get();
+    host::MainWindow running(std::move(content), true);
+    ASSERT_TRUE(
+        running.CreateWindowAt(host::kWindowTitleUtf16, host::kWindowOrigin, host::kWindowSize));
+    ASSERT_TRUE(WaitUntil([&] { return running.InTray(); }, kWaitLimit));
+    view->Call("initialize");
+
+    {
+        // The shell starts the program with the link as it is.
+        HostProcess second(L"tel:+55%2011%203456-7890");
+        ASSERT_TRUE(second.started());
+        // The window takes the address while this thread handles messages.
+        ASSERT_TRUE(WaitUntil([&] { return second.ExitCode().has_value(); }, kWaitLimit));
+        EXPECT_EQ(second.ExitCode(), 0u);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !running.InTray(); }, kWaitLimit)) << "and comes forward";
+    std::vector<uiengine::EncodableValue> dialled;
+    for (std::size_t i = 0; i < view->events().size(); ++i) {
+        if (view->events()[i] == "dialRequest") dialled.push_back(view->eventArguments()[i]);
+    }
+    const std::vector<uiengine::EncodableValue> expected{
+        uiengine::EncodableMap{{"number", std::string("+55 11 3456-7890")}}};
+    EXPECT_EQ(dialled, expected);
+    CloseHandle(mutex);
 }
 
 TEST(SingleInstanceTest, RunningInstanceWithoutAWindowYetStillEndsTheStartWithZero) {

@@ -22,7 +22,7 @@ int32_t zov_sip_start(void) {
 }
 void zov_sip_stop(void) { ++Engine().stops; }
 void zov_sip_iterate(void) { ++Engine().iterations; }
-int32_t zov_sip_register(const char*, const char*) { return -1; }
+int32_t zov_sip_register(const char*, const char*) { return Engine().registerResult; }
 int32_t zov_sip_set_registration_enabled(bool) { return -1; }
 int32_t zov_sip_registration_state(void) { return Engine().registrationState; }
 int32_t zov_sip_call(const char*) { return -1; }

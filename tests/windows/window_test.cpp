@@ -1,10 +1,13 @@
 // The main window with the view and the SIP engine replaced by doubles:
 // creation, minimising to the tray and back, the hidden start, the shell
-// restart, the event timer, the incoming-call alert, the sign-in start and
-// the close.
+// restart, the event timer, the tray's registration status, the
+// incoming-call alert, the sign-in start, click-to-call and the close.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "fake_window_content.h"
 #include "incoming_call_alert.h"
@@ -151,6 +154,38 @@ TEST_F(MainWindowTest, TimerPumpsEngineEventsOnTheChannel) {
     EXPECT_GT(wintest::Engine().iterations, 0);
 }
 
+TEST_F(MainWindowTest, TheTrayIconFollowsTheExtensionsRegistration) {
+    Create(true);
+    EXPECT_EQ(window_->TrayShown().tooltip, "ZOV Zivez · Desconectado");
+    wintest::Engine().registerResult = 0;
+    const wintest::ChannelReply registered = content_->Call(
+        zov::sip_channel::method::kRegister,
+        uiengine::EncodableMap{{zov::sip_channel::key::kUsername, std::string("1001")},
+                               {zov::sip_channel::key::kPassword, std::string("senha")}});
+    ASSERT_EQ(registered.reply.kind, uiengine::MethodReply::Kind::kSuccess);
+
+    struct StateCase {
+        int32_t engine;
+        const char* tooltip;
+        const char* badge;
+    };
+    const StateCase cases[] = {
+        {ZOV_SIP_REGISTRATION_PROGRESS, "ZOV Zivez · Ramal 1001 · Conectando…", "#EF6C00"},
+        {ZOV_SIP_REGISTRATION_OK, "ZOV Zivez · Ramal 1001 · Conectado", "#2E7D32"},
+        {ZOV_SIP_REGISTRATION_FAILED, "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.tooltip);
+        wintest::Engine().registrationState = c.engine;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return window_->TrayShown() == host::TrayStatus{c.tooltip, c.badge};
+            },
+            kWaitLimit));
+        EXPECT_TRUE(TrayIconExists(Window())) << "the shell took the new icon";
+    }
+}
+
 TEST_F(MainWindowTest, IncomingCallAlertDependsOnWhereTheWindowIs) {
     Create(false);
     SetForegroundWindow(Window());
@@ -233,6 +268,53 @@ TEST_F(MainWindowTest, TheStartupSwitchWritesThisProgramInTheRunKey) {
     EXPECT_NE(RegGetValueW(HKEY_CURRENT_USER, zov::platform::kRunKey, L"ZOV Zivez", RRF_RT_ANY,
                            nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
+}
+
+// The numbers the window asked the UI to dial, in order.
+std::vector<std::string> DialRequests(const FakeWindowContent& content) {
+    std::vector<std::string> numbers;
+    for (std::size_t i = 0; i < content.events().size(); ++i) {
+        if (content.events()[i] != zov::sip_channel::event::kDialRequest) continue;
+        const auto* map = content.eventArguments()[i].GetIf<uiengine::EncodableMap>();
+        const uiengine::EncodableValue* number =
+            map ? map->Find(zov::sip_channel::key::kNumber) : nullptr;
+        const auto* text = number ? number->GetIf<std::string>() : nullptr;
+        numbers.push_back(text ? *text : "<no number>");
+    }
+    return numbers;
+}
+
+// What a second start sends the running window.
+LRESULT SendDialAddress(HWND window, ULONG_PTR tag, const std::string& bytes) {
+    COPYDATASTRUCT data{tag, static_cast<DWORD>(bytes.size()), const_cast<char*>(bytes.data())};
+    return SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+TEST_F(MainWindowTest, ADialRequestWaitsForTheUiAndOnlyTheLastOneGoes) {
+    Create(false);
+    window_->RequestDial("1001");
+    window_->RequestDial("1002");
+    EXPECT_TRUE(DialRequests(*content_).empty()) << "the UI has not initialized yet";
+    content_->Call(zov::sip_channel::method::kInitialize);
+    EXPECT_EQ(DialRequests(*content_), std::vector<std::string>{"1002"});
+    window_->RequestDial("1003");
+    EXPECT_EQ(DialRequests(*content_), (std::vector<std::string>{"1002", "1003"}));
+}
+
+TEST_F(MainWindowTest, ASecondStartsAddressIsDialledOnlyWhenItIsOneAndOurs) {
+    Create(false);
+    content_->Call(zov::sip_channel::method::kInitialize);
+    EXPECT_TRUE(SendDialAddress(Window(), host::kDialAddressCopyData, "tel:+55%2011%203456-7890"));
+    EXPECT_EQ(DialRequests(*content_), std::vector<std::string>{"+55 11 3456-7890"});
+
+    // Another program's data, text that is no address, and one too long.
+    EXPECT_FALSE(SendDialAddress(Window(), host::kDialAddressCopyData + 1, "tel:1002"));
+    EXPECT_TRUE(SendDialAddress(Window(), host::kDialAddressCopyData, "https://example.com"));
+    EXPECT_TRUE(
+        SendDialAddress(Window(), host::kDialAddressCopyData, std::string("tel:1002\0x", 10)));
+    EXPECT_TRUE(
+        SendDialAddress(Window(), host::kDialAddressCopyData, "tel:" + std::string(300, '1')));
+    EXPECT_EQ(DialRequests(*content_), std::vector<std::string>{"+55 11 3456-7890"});
 }
 
 TEST_F(MainWindowTest, NoViewMeansNoWindow) {
