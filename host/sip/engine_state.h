@@ -30,6 +30,8 @@ struct SipEngineState {
     bool resume_origin = false;
     bool transfer_succeeded = false;
     int64_t transfer_deadline = 0;
+    // While transferring: when the consultation call was seen ended, 0 before.
+    int64_t consult_ended_at = 0;
     // DTMF digits keyed in faster than liblinphone sends them, and the call
     // they are meant for (one reference held while any wait).
     std::string pending_dtmf;

@@ -6,7 +6,8 @@
 //
 //   idle -> pausing (holding the call, 10 s) -> consulting (calling the
 //   consulted party) -> consult ready (it answered) -> transferring (REFER
-//   sent, 45 s) -> idle on success;
+//   sent, 45 s; once the consultation has ended, 5 s more at most for the
+//   transferee's report) -> idle on success;
 //   finishing is the way back from any phase between: wait for the
 //   consultation call to end and the held call to settle, resume the held
 //   call if the engine put it on hold, then reset.
@@ -23,6 +24,12 @@ namespace {
 
 constexpr int64_t kPausingTimeoutNs = 10'000'000'000;
 constexpr int64_t kTransferTimeoutNs = 45'000'000'000;
+// The consulted party ends its call with us as it takes the transferee's
+// call, and the transferee reports that success separately: over a real
+// network (or a busy machine) the report often comes a moment after the
+// hang-up. Resuming the held call at the hang-up would cross the report,
+// which the transferee then sees refused (491), and leave the held call up.
+constexpr int64_t kReportAfterConsultEndedNs = 5'000'000'000;
 
 bool is_talking(LinphoneCallState state) {
     return state == LinphoneCallStateConnected || state == LinphoneCallStateStreamsRunning;
@@ -50,6 +57,7 @@ void reset_transfer() {
     g_engine.consult_destination.clear();
     g_engine.transfer_phase = ZOV_SIP_TRANSFER_IDLE;
     g_engine.transfer_succeeded = false;
+    g_engine.consult_ended_at = 0;
     apply_call_limit();
 }
 
@@ -159,7 +167,13 @@ void supervise_transfer() {
     if ((phase == ZOV_SIP_TRANSFER_CONSULTING || phase == ZOV_SIP_TRANSFER_CONSULT_READY ||
          phase == ZOV_SIP_TRANSFER_TRANSFERRING) &&
         !consult_call_live()) {
-        phase = ZOV_SIP_TRANSFER_FINISHING;
+        if (phase != ZOV_SIP_TRANSFER_TRANSFERRING) {
+            phase = ZOV_SIP_TRANSFER_FINISHING;
+        } else if (g_engine.consult_ended_at == 0) {
+            g_engine.consult_ended_at = monotonic_now_ns();
+        } else if (monotonic_now_ns() - g_engine.consult_ended_at >= kReportAfterConsultEndedNs) {
+            phase = ZOV_SIP_TRANSFER_FINISHING;
+        }
     }
     if (phase == ZOV_SIP_TRANSFER_FINISHING) {
         if (consult_call_live()) return;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "provider_fixture.h"
 
@@ -70,6 +71,38 @@ TEST_F(TransferTest, CompletedTransferConnectsTheTwoPartiesAndEndsOurCalls) {
         << transferee_->State() << " " << transferee_->RemoteUser();
     EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE);
     EXPECT_EQ(CoreCallLimit(), 2) << "back to one call of ours, plus room for a REFER";
+}
+
+TEST_F(TransferTest, TheTransfereesReportComingAfterTheConsultedPartyLeftStillCompletes) {
+    ConsultAnswered();
+    ASSERT_EQ(zov_sip_complete_transfer(), 0);
+    // Each round of a wait runs the engine, then the transferee, then the
+    // consulted party: the round in which 1003 takes the transferee's call,
+    // and so ends its call with us, is over before the transferee sees the
+    // answer it reports on.
+    ASSERT_TRUE(WaitUntil([&] {
+        return consulted_->FindCall("1002", LinphoneCallStateConnected) != nullptr ||
+               consulted_->FindCall("1002", LinphoneCallStateStreamsRunning) != nullptr;
+    }));
+    // The engine alone takes the hang-up and goes on, as over a slow network.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < end) {
+        zov_sip_iterate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(g_engine.transfer_succeeded) << "the report came too early to test the race";
+    EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_TRANSFERRING) << "waiting for the report";
+    ASSERT_NE(g_engine.transfer_origin, nullptr);
+    EXPECT_EQ(linphone_call_get_state(g_engine.transfer_origin), LinphoneCallStatePaused)
+        << "a resume now would cross the report";
+
+    ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE));
+    EXPECT_EQ(WaitForNoCallAndTakeRecords(2).size(), 2u) << "the held call ended too";
+    EXPECT_TRUE(WaitUntil([&] {
+        return Talking(transferee_->State()) && transferee_->RemoteUser() == "1003" &&
+               transferee_->LiveCalls() == 1;
+    }));
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE);
 }
 
 TEST_F(TransferTest, BusyConsultedPartyResumesTheHeldCall) {
