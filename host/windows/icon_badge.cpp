@@ -83,8 +83,11 @@ HICON IconFromPixels(const std::vector<std::uint32_t>& pixels, int width, int he
     format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HBITMAP colour = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    // With an alpha channel the mask only has to exist: all clear.
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+    // With an alpha channel the mask only has to exist: all clear (rows of
+    // a monochrome bitmap are padded to 16 bits).
+    const std::vector<std::uint8_t> clear(
+        static_cast<std::size_t>((width + 15) / 16 * 2) * static_cast<std::size_t>(height), 0);
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, clear.data());
     HICON icon = nullptr;
     if (colour != nullptr && mask != nullptr) {
         std::copy(pixels.begin(), pixels.end(), static_cast<std::uint32_t*>(bits));
