@@ -14,10 +14,14 @@ AbstractButton {
 
     objectName: "connectionChip"
     hoverEnabled: true
-    implicitWidth: implicitContentWidth + 20
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 32
+    leftPadding: Theme.spacingLarge
+    rightPadding: Theme.spacingTiny
+    // A click leaves the keyboard where it was; Tab reaches the chip.
+    focusPolicy: Qt.TabFocus
     Accessible.name: model.label
-    ToolTip.visible: hovered
+    ToolTip.visible: hovered && !menu.visible
     ToolTip.text: "Alterar status do ramal"
     onClicked: if (menuEnabled) menu.open()
 
@@ -29,47 +33,68 @@ AbstractButton {
         border.color: Theme.chipBorder
     }
 
-    contentItem: Item {
-        implicitWidth: children[0].implicitWidth
-        RowLayout {
-            anchors.centerIn: parent
-            spacing: Theme.spacingSmall
-            Rectangle {
-                width: 10
-                height: 10
-                radius: 5
-                color: model.dotColour
-            }
-            Label {
-                text: model.label
-                font.pixelSize: Theme.fontBody
-            }
-            Icon { glyph: IconGlyphs.arrowDropDown; size: Theme.iconSmall; color: Theme.textSecondary }
+    FocusRing { around: chip.background; shown: chip.visualFocus; cornerRadius: chip.height / 2 }
+
+    // The label gives way last, when the header is too narrow for all of it.
+    contentItem: RowLayout {
+        spacing: Theme.spacingXSmall
+        Rectangle {
+            Layout.preferredWidth: 10
+            Layout.preferredHeight: 10
+            radius: 5
+            color: model.dotColour
         }
+        Label {
+            Layout.fillWidth: true
+            text: model.label
+            font.pixelSize: Theme.fontBody
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Icon { glyph: IconGlyphs.arrowDropDown; size: Theme.iconXSmall; color: Theme.textSecondary }
+    }
+
+    // The two states exclude each other: the one in force carries a check
+    // mark, without the box of a setting that could be ticked on its own.
+    component StateItem: MenuItem {
+        id: entry
+        required property bool marked
+        indicator: Icon {
+            x: entry.leftPadding
+            y: (entry.height - height) / 2
+            visible: entry.marked
+            glyph: IconGlyphs.check
+            size: Theme.iconSmall
+            color: entry.enabled ? Theme.brand : Theme.controlDisabled
+        }
+        leftPadding: Theme.pageMargin
+        // Room for the mark in front of the text, whether shown or not.
+        contentItem: Label {
+            leftPadding: Theme.iconSmall + Theme.spacingMedium
+            text: entry.text
+            color: entry.enabled ? entry.Material.foreground : entry.Material.hintTextColor
+            verticalAlignment: Text.AlignVCenter
+        }
+        Accessible.checkable: true
+        Accessible.checked: marked
     }
 
     Menu {
         id: menu
         y: chip.height
-        MenuItem {
+        // Off the window's edge, as the header's margin.
+        margins: Theme.spacingXLarge
+        StateItem {
             text: "Conectado"
-            checkable: true
-            checked: model.connectChecked
+            marked: model.connectChecked
             enabled: model.connectEnabled
-            onTriggered: {
-                checked = Qt.binding(() => model.connectChecked)
-                chip.selected(true)
-            }
+            onTriggered: chip.selected(true)
         }
-        MenuItem {
+        StateItem {
             text: "Desconectado"
-            checkable: true
-            checked: model.disconnectChecked
+            marked: model.disconnectChecked
             enabled: model.disconnectEnabled
-            onTriggered: {
-                checked = Qt.binding(() => model.disconnectChecked)
-                chip.selected(false)
-            }
+            onTriggered: chip.selected(false)
         }
     }
 }

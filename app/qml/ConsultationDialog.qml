@@ -50,12 +50,12 @@ ZovDialog {
     }
 
     footer: DialogButtonBox {
-        Button {
+        DialogButton {
             text: "Cancelar"
             flat: true
             onClicked: dialog.close()
         }
-        Button {
+        DialogButton {
             text: "Consultar"
             highlighted: true
             enabled: dialog.destination !== ""

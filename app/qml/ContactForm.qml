@@ -100,13 +100,13 @@ ZovDialog {
     }
 
     footer: DialogButtonBox {
-        Button {
+        DialogButton {
             objectName: "cancelButton"
             text: "Cancelar"
             flat: true
             onClicked: dialog.close()
         }
-        Button {
+        DialogButton {
             objectName: "saveButton"
             text: "Salvar"
             highlighted: true

@@ -17,17 +17,23 @@ ToolButton {
         color: button.enabled ? Theme.control : Theme.controlDisabled
     }
     Accessible.name: "Opções de " + contactName
+    focusPolicy: Qt.TabFocus
     onClicked: menu.open()
+
+    FocusRing { around: button.background; shown: button.visualFocus; cornerRadius: width / 2 }
 
     PlainToolTip {
         objectName: "contactMenuTip"
-        visible: button.hovered
+        // Not over the menu it opened.
+        visible: button.hovered && !menu.visible
         text: "Opções de " + button.contactName
     }
 
     Menu {
         id: menu
         y: button.height
+        // Off the window's edge.
+        margins: Theme.spacingXLarge
         MenuItem {
             text: "Editar"
             onTriggered: button.editChosen()

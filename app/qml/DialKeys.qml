@@ -38,21 +38,22 @@ GridLayout {
                 color: keyButton.down ? Theme.keyPressed : Theme.surface
                 border.color: Theme.divider
             }
-            contentItem: Row {
-                spacing: Theme.spacingSmall
-                // The digit and letters sit one spacing right of the centre.
-                leftPadding: (width - children[0].width - children[1].width - spacing) / 2 + spacing
+            // The digits stand in columns, centred on their keys; the letters
+            // follow each digit.
+            contentItem: Item {
                 Label {
+                    anchors.centerIn: parent
                     text: keyButton.modelData[0]
                     font.pixelSize: Theme.fontLarge
                     font.weight: Font.Medium
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Label {
-                    text: keyButton.modelData[1]
-                    font.pixelSize: Theme.fontTiny
-                    color: Theme.textTertiary
-                    anchors.verticalCenter: parent.verticalCenter
+                    Label {
+                        anchors.left: parent.right
+                        anchors.leftMargin: Theme.spacingSmall
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: keyButton.modelData[1]
+                        font.pixelSize: Theme.fontTiny
+                        color: Theme.textTertiary
+                    }
                 }
             }
             onClicked: keys.keyPressed(modelData[0])

@@ -11,6 +11,7 @@ ColumnLayout {
     // While the consultation dialog is open its field keeps the keyboard:
     // keys meant for it must not dial from here.
     property bool holdFocus: false
+    readonly property alias field: numberField
 
     spacing: Theme.spacingXLarge
 
@@ -84,6 +85,8 @@ ColumnLayout {
         Layout.fillWidth: true
         highlighted: true
         enabled: pad.dialer.number !== ""
+        // A click leaves the keyboard in the number field.
+        focusPolicy: Qt.TabFocus
         text: "Ligar"
         icon.source: ""
         contentItem: Row {
@@ -104,5 +107,7 @@ ColumnLayout {
             }
         }
         onClicked: pad.dialer.dial()
+
+        FocusRing { around: callButton.background; shown: callButton.visualFocus; cornerRadius: Theme.radiusSmall }
     }
 }

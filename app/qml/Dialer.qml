@@ -9,6 +9,10 @@ Item {
     id: page
 
     readonly property alias controller: dialer
+    // The dial pad's number field, where typed digits belong.
+    readonly property Item numberField: pad.field
+
+    function takeFocus() { pad.takeFocus() }
 
     DialerController { id: dialer }
 
@@ -27,6 +31,7 @@ Item {
             x: (flick.width - width) / 2
 
             DialPad {
+                id: pad
                 Layout.fillWidth: true
                 dialer: dialer
                 visible: dialer.showsDialPad

@@ -18,6 +18,11 @@ Item {
         onSwitchToLogin: screen.switchToLogin()
     }
 
+    DialKeyRoute {
+        field: dialerPage.numberField
+        active: home.selectedTab === HomeController.DialerTab && dialerPage.controller.showsDialPad
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -29,9 +34,9 @@ Item {
 
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: Theme.spacingXLarge
-                anchors.rightMargin: Theme.spacingXLarge
-                spacing: Theme.spacingLarge
+                anchors.leftMargin: Theme.spacingMedium
+                anchors.rightMargin: Theme.spacingMedium
+                spacing: Theme.spacingSmall
 
                 Image {
                     Layout.preferredWidth: 56
@@ -41,9 +46,11 @@ Item {
                     mipmap: true
                     Accessible.name: "ZOV Zivez"
                 }
+                // The extension always shows in full; the chip gives way.
                 Label {
                     objectName: "extensionLabel"
                     Layout.fillWidth: true
+                    Layout.minimumWidth: implicitWidth
                     text: "Ramal " + home.extension
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.fontBody
@@ -51,6 +58,8 @@ Item {
                     maximumLineCount: 1
                 }
                 ConnectionChip {
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
                     menuEnabled: !home.changingRegistration
                     onSelected: connect => home.changeRegistration(connect)
                 }
@@ -124,8 +133,16 @@ Item {
                 TabButton {
                     id: tab
                     required property var modelData
+                    required property int index
                     readonly property color foreground: checked ? Theme.brand : Theme.textSecondary
                     text: modelData.text
+                    // A click leaves the keyboard where it was: typed digits
+                    // still reach the number field.
+                    focusPolicy: Qt.TabFocus
+                    // qmllint disable unqualified
+                    onClicked: if (index === HomeController.DialerTab) dialerPage.takeFocus()
+                    // qmllint enable unqualified
+                    FocusRing { around: tab.background; shown: tab.visualFocus; cornerRadius: Theme.radiusSmall }
                     contentItem: Column {
                         spacing: Theme.spacingTiny
                         Icon {

@@ -29,12 +29,15 @@ Item {
         // focus would stop here, and the first keys typed would be lost.
         focus: true
 
+        // Compact enough that the whole form, "Entrar" included, shows in
+        // the window without scrolling, also while a message takes the
+        // window's foot.
         ColumnLayout {
             width: Math.min(400, parent.width - 2 * Theme.pageMargin)
             x: (parent.width - width) / 2
-            spacing: Theme.pageMargin
+            spacing: Theme.spacingMedium
 
-            Item { Layout.preferredHeight: 24 }
+            Item { Layout.preferredHeight: Theme.spacingXSmall }
 
             Image {
                 Layout.alignment: Qt.AlignHCenter
@@ -112,6 +115,7 @@ Item {
             CheckBox {
                 id: rememberBox
                 objectName: "rememberBox"
+                FocusRing { around: rememberBox.indicator; shown: rememberBox.visualFocus; cornerRadius: Theme.radiusSmall }
                 text: "Lembrar ramal e senha"
                 checked: login.remember
                 enabled: login.controlsEnabled
@@ -122,7 +126,9 @@ Item {
             }
 
             Button {
+                id: enterButton
                 objectName: "enterButton"
+                FocusRing { around: enterButton.background; shown: enterButton.visualFocus; cornerRadius: Theme.radiusSmall }
                 Layout.fillWidth: true
                 highlighted: true
                 text: login.connecting ? "Conectando..." : "Entrar"

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls.Material
 import app
 
-// The transient message, one line at the bottom of the window.
+// The transient message at the bottom of the window, on as many lines as it
+// takes.
 Rectangle {
     readonly property string text: TransientMessages.text
 
     objectName: "messageBar"
     visible: text !== ""
-    height: visible ? 44 : 0
+    implicitHeight: visible ? Math.max(44, label.implicitHeight + 2 * Theme.spacingXLarge) : 0
     color: Theme.messageBar
 
     Label {
@@ -21,8 +22,7 @@ Rectangle {
         text: parent.text
         textFormat: Text.PlainText
         color: Theme.messageBarText
-        elide: Text.ElideRight
-        maximumLineCount: 1
+        wrapMode: Text.Wrap
         Accessible.role: Accessible.AlertMessage
     }
 }

@@ -24,4 +24,6 @@ Button {
         color: button.fill
         border.color: button.edge
     }
+
+    FocusRing { around: button.background; shown: button.visualFocus; cornerRadius: Theme.pillHeight / 2 }
 }

@@ -84,6 +84,7 @@ Item {
             snapMode: Slider.SnapAlways
             value: block.level
             Accessible.name: "Volume do " + block.title.toLowerCase()
+            FocusRing { around: slider.handle; shown: slider.visualFocus; cornerRadius: slider.handle.width / 2 }
             onMoved: {
                 block.tab.setLevel(block.microphone, value)
                 // Keys and the wheel move it without a press: each step ends
@@ -112,6 +113,7 @@ Item {
                                                               : block.choice.speakerNames)]
             currentIndex: hostIndex
             Accessible.name: "Dispositivo do " + block.title.toLowerCase()
+            FocusRing { around: deviceList.background; shown: deviceList.visualFocus; cornerRadius: Theme.radiusSmall }
             onActivated: (index) => {
                 // Shows the host's choice again once it answers.
                 currentIndex = Qt.binding(() => deviceList.hostIndex)
@@ -159,13 +161,16 @@ Item {
         contentHeight: column.implicitHeight + 2 * Theme.pageMargin
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { id: scrollBar }
 
         ColumnLayout {
             id: column
             x: Theme.pageMargin
             y: Theme.pageMargin
-            width: parent.width - 2 * Theme.pageMargin
+            // The scroll bar gets a lane of its own at the right: it never
+            // covers the level texts.
+            width: parent.width - Theme.pageMargin
+                   - Math.max(Theme.pageMargin, scrollBar.width + Theme.spacingXSmall)
             spacing: Theme.spacingXLarge
 
             RowLayout {
@@ -187,6 +192,7 @@ Item {
                     ToolTip.visible: hovered
                     ToolTip.text: "Atualizar dispositivos"
                     Accessible.name: "Atualizar dispositivos"
+                    FocusRing { around: refreshButton.background; shown: refreshButton.visualFocus; cornerRadius: refreshButton.background.width / 2 }
                     onClicked: {
                         controller.load()
                         devices.load()
@@ -237,7 +243,9 @@ Item {
                     wrapMode: Text.Wrap
                 }
                 Switch {
+                    id: startupSwitch
                     objectName: "startupSwitch"
+                    FocusRing { around: startupSwitch.indicator; shown: startupSwitch.visualFocus; cornerRadius: startupSwitch.indicator.height / 2 }
                     enabled: startup.known
                     checked: startup.enabled
                     Accessible.name: startupLabel.text
@@ -270,6 +278,7 @@ Item {
                     text: controller.supportPhoneLabel
                     Accessible.role: Accessible.Link
                     Accessible.name: text
+                    FocusRing { around: supportLink.background; shown: supportLink.visualFocus; cornerRadius: Theme.radiusSmall }
                     contentItem: Label {
                         text: supportLink.text
                         font.pixelSize: Theme.fontBody

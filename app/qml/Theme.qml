@@ -27,6 +27,8 @@ QtObject {
     readonly property color keyPressed: "#DCE6F2"
     readonly property color messageBar: "#323232"
     readonly property color messageBarText: "white"
+    // Around the control the keyboard has reached.
+    readonly property color focusRing: brand
 
     // Shapes
     readonly property int pillHeight: 40
@@ -34,6 +36,9 @@ QtObject {
     readonly property int radiusMedium: 8
     readonly property int radiusLarge: 10
     readonly property int listRowHeight: 60
+    readonly property int focusRingWidth: 2
+    // Between a control's edge and its focus ring.
+    readonly property int focusRingGap: 2
 
     // Spacing
     readonly property int spacingTiny: 2
@@ -54,6 +59,7 @@ QtObject {
     readonly property int fontLarge: 18
     readonly property int fontNumber: 20
     readonly property int fontHeadline: 22
+    readonly property int iconXSmall: 16
     readonly property int iconSmall: 20
     readonly property int iconMedium: 22
     readonly property int iconLarge: 24

@@ -8,7 +8,10 @@ import app
 // colours and type are set here again.
 Dialog {
     parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    // On whole pixels: centred at a half pixel, the software renderer draws
+    // the edges with a seam.
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
     width: Math.min(360, parent ? parent.width - 2 * Theme.pageMargin : 360)
     modal: true
     focus: true

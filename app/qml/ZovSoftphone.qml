@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import app
 
 // The root of the UI module: the look every screen shares, the one screen on
@@ -39,12 +40,24 @@ Page {
         screen.setSource(Qt.resolvedUrl("HomeScreen.qml"), { "extension": extension })
     }
 
-    Loader {
-        id: screen
-        objectName: "screen"
+    // The message takes its own room under the screen, so it never covers a
+    // control: the screen gives way while it shows.
+    ColumnLayout {
         anchors.fill: parent
-        focus: true
+        spacing: 0
+
+        Loader {
+            id: screen
+            objectName: "screen"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            focus: true
+        }
+
+        MessageBar { Layout.fillWidth: true }
     }
+
+    EnterPressesButtons { within: root }
 
     Connections {
         target: screen.item
@@ -54,13 +67,6 @@ Page {
         // The linter of Qt 6.4 takes Qt.callLater for a property, not a method.
         function onLoggedIn(extension) { Qt.callLater(root.showHome, extension) } // qmllint disable type
         function onSwitchToLogin() { Qt.callLater(root.showLogin, true) } // qmllint disable type
-    }
-
-    MessageBar {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        z: 10
     }
 
     Component.onCompleted: showLogin(false)

@@ -400,6 +400,68 @@ TEST_F(SoftphoneEndToEndTest, LogInCallHangUpAndComeBackLoggedIn) {
     EXPECT_FALSE(lines[1].value("answered").toBool());
 }
 
+// From the login to a call and back by the keyboard alone. While the dial
+// pad shows, digits land in its number field wherever a click left the
+// focus: on a tab, on the one already shown, after the status menu, after
+// the window came back from the taskbar; Enter presses a button that Tab
+// reached.
+TEST_F(SoftphoneEndToEndTest, KeysAloneFromTheLoginToACallAndBack) {
+    peer_->SetAutoAnswer(true);
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+    const auto numberIs = [&](const std::string& number) {
+        return WaitUntil([&] {
+            const std::optional<AccessibleNode> field = Find(kNumberField);
+            return field && field->Text() == number;
+        });
+    };
+
+    ASSERT_TRUE(ClickOn(window, Tab("Histórico")));
+    ASSERT_TRUE(Shows(Tab("Discador")));
+    ASSERT_TRUE(ClickOn(window, Tab("Discador")));
+    ASSERT_TRUE(session_->Type("1"));
+    ASSERT_TRUE(numberIs("1")) << tree_->Describe();
+    ASSERT_TRUE(ClickOn(window, Tab("Discador")));
+    ASSERT_TRUE(session_->Type("0"));
+    ASSERT_TRUE(numberIs("10")) << "a click on the tab already shown took the keys";
+    ASSERT_TRUE(ClickOn(window, kOnlineChip));
+    ASSERT_TRUE(Shows({"menu item", "Conectado"}));
+    ASSERT_TRUE(session_->Key("Escape"));
+    ASSERT_TRUE(WaitUntil([&] { return !Find({"menu item", "Conectado"}); }));
+    ASSERT_TRUE(session_->Type("09"));
+    ASSERT_TRUE(numberIs("1009")) << "the status menu took the keys";
+    ASSERT_TRUE(session_->Minimise(window));
+    ASSERT_TRUE(WaitUntil([&] { return !session_->IsOnScreen(window); }, 10s));
+    ASSERT_TRUE(session_->Activate(window));
+    ASSERT_TRUE(WaitUntil([&] { return session_->IsActive(window); }, 10s));
+    ASSERT_TRUE(session_->Key("BackSpace"));
+    ASSERT_TRUE(session_->Type("2"));
+    ASSERT_TRUE(numberIs("1002")) << "the keys were lost after the taskbar";
+
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    ASSERT_TRUE(Shows(Button("Encerrar")));
+    // Tab walks the call panel's buttons; Enter presses "Encerrar".
+    const auto hangUpFocused = [&] {
+        const std::optional<AccessibleNode> hangUp = Find(Button("Encerrar"));
+        return hangUp && hangUp->Focused();
+    };
+    for (int tab = 0; tab < 8 && !hangUpFocused(); ++tab) {
+        ASSERT_TRUE(session_->Key("Tab"));
+        WaitUntil(hangUpFocused, 1s);
+    }
+    ASSERT_TRUE(hangUpFocused()) << tree_->Describe();
+    Snap(window, "call-focus-ring");
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }, 10s));
+
+    // The pad is back with the number, and takes the next digit.
+    ASSERT_TRUE(Shows(kNumberField));
+    ASSERT_TRUE(session_->Type("3"));
+    ASSERT_TRUE(numberIs("10023")) << "the keys were lost after the call";
+}
+
 TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
     SipPeer third("1003", "senha1003");
     ASSERT_TRUE(WaitUntil([&] { return third.Registered(); }));

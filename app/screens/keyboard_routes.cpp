@@ -1,0 +1,124 @@
+#include "keyboard_routes.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+#include "contact.h"
+
+namespace zov {
+namespace {
+
+// Qt Quick's own classes, known here by name: their headers are private.
+bool isA(const QQuickItem* item, const char* className) {
+    return item != nullptr && item->inherits(className);
+}
+
+bool inPopup(const QQuickItem* item) {
+    for (; item != nullptr; item = item->parentItem()) {
+        if (isA(item, "QQuickPopupItem")) return true;
+    }
+    return false;
+}
+
+bool editsText(const QQuickItem* item) {
+    return isA(item, "QQuickTextInput") || isA(item, "QQuickTextEdit");
+}
+
+bool isButton(const QQuickItem* item) { return isA(item, "QQuickAbstractButton"); }
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// A key the number field takes: a dialable character typed without Ctrl or
+// Alt, Backspace, or Enter (which dials).
+bool isDialKey(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    if (key->key() == Qt::Key_Backspace || isEnter(key)) return true;
+    const QString text = key->text();
+    return text.size() == 1 && isDialableNumber(text);
+}
+
+// Follows the window `item` is shown in, filtering its events with `filter`.
+void follow(QObject* filter, QQuickItem* item, QPointer<QQuickWindow>& window) {
+    QQuickWindow* shown = item != nullptr ? item->window() : nullptr;
+    if (shown == window) return;
+    if (window) window->removeEventFilter(filter);
+    window = shown;
+    if (window) window->installEventFilter(filter);
+}
+
+}  // namespace
+
+DialKeyRoute::DialKeyRoute(QObject* parent) : QObject(parent) {}
+
+void DialKeyRoute::setField(QQuickItem* field) {
+    if (field == field_) return;
+    if (field_) disconnect(field_, nullptr, this, nullptr);
+    field_ = field;
+    if (field_) {
+        connect(field_, &QQuickItem::windowChanged, this,
+                [this] { follow(this, field_, window_); });
+    }
+    follow(this, field_, window_);
+    emit fieldChanged();
+}
+
+void DialKeyRoute::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    emit activeChanged();
+}
+
+bool DialKeyRoute::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_ || event->type() != QEvent::KeyPress || !active_ || !field_ ||
+        !field_->isVisible() || !field_->isEnabled()) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QQuickItem* focused = window_->activeFocusItem();
+    if (focused == field_ || !isDialKey(key) || inPopup(focused) || editsText(focused)) {
+        return false;
+    }
+    if (isEnter(key) && isButton(focused)) return false;
+    // The window delivers the key to the item that has the focus once the
+    // filters have run: the field, from here on.
+    field_->forceActiveFocus(Qt::ShortcutFocusReason);
+    return false;
+}
+
+EnterPressesButtons::EnterPressesButtons(QObject* parent) : QObject(parent) {}
+
+void EnterPressesButtons::setWithin(QQuickItem* item) {
+    if (item == within_) return;
+    if (within_) disconnect(within_, nullptr, this, nullptr);
+    within_ = item;
+    if (within_) {
+        connect(within_, &QQuickItem::windowChanged, this,
+                [this] { follow(this, within_, window_); });
+    }
+    follow(this, within_, window_);
+    emit withinChanged();
+}
+
+bool EnterPressesButtons::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_ ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QQuickItem* focused = window_->activeFocusItem();
+    if (!isEnter(key) || !isButton(focused)) return false;
+    // The button sees Space, pressed and released with Enter, so it acts
+    // exactly as it does for Space: down while held, toggled and clicked on
+    // release.
+    QKeyEvent space(event->type(), Qt::Key_Space, key->modifiers() & ~Qt::KeypadModifier,
+                    QStringLiteral(" "), key->isAutoRepeat());
+    QCoreApplication::sendEvent(focused, &space);
+    return true;
+}
+
+}  // namespace zov

@@ -1,0 +1,280 @@
+// The whole UI module at the window's real content size under a window
+// manager, 313 × 440, walked through every screen, tab, dialog, menu and call
+// state a user meets, with texts as long as real ones get: an eight-digit
+// extension, international numbers, long names. In each state nothing may be
+// cut or elided, lie outside the window or sit on another control.
+//
+// With ZOV_SCREENSHOT_DIR set, each state is saved as a picture: under Xvfb
+// with QT_QPA_PLATFORM=xcb they show what a user sees (the README's pictures
+// come from there).
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include "call_history.h"
+#include "contact_book.h"
+#include "engine_messenger.h"
+#include "screen_layout.h"
+#include "tab_fixture.h"
+#include "transient_messages.h"
+
+namespace zov {
+namespace {
+
+using test::WaitUntil;
+
+// The window's content area under the tests' window manager.
+constexpr int kContentWidth = 313;
+constexpr int kContentHeight = 440;
+constexpr char kExtension[] = "10012345";
+// As long as a peer gets: a number in international form.
+constexpr char kLongPeer[] = "+5511987654321";
+
+class EveryScreenFitsTest : public test::TabTest {
+protected:
+    void SetUp() override {
+        TabTest::SetUp();
+        engine_ = std::make_unique<QQmlEngine>();
+        const QDir data(QDir::current().absoluteFilePath(QStringLiteral("data")));
+        engine_->addImportPath(data.path());
+        // The fonts load from the host's asset folder, as in the program.
+        engine_->rootContext()->setContextProperty(
+            QStringLiteral("uiAssetsUrl"),
+            QUrl::fromLocalFile(data.absoluteFilePath(QStringLiteral("app/assets"))));
+        uiengine::AttachUiMessenger(engine_.get(), &host_->uiSide());
+        window_ = std::make_unique<QQuickWindow>();
+        window_->resize(kContentWidth, kContentHeight);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        shots_ = qEnvironmentVariable("ZOV_SCREENSHOT_DIR");
+    }
+
+    void TearDown() override {
+        TransientMessages::instance().clear();
+        root_.reset();
+        window_.reset();
+        engine_.reset();
+        TabTest::TearDown();
+    }
+
+    void openRoot() {
+        QQmlComponent component(engine_.get());
+        component.setData("import app\nZovSoftphone {}\n",
+                          QUrl::fromLocalFile(QDir::current().absoluteFilePath("data/root.qml")));
+        root_.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_NE(root_, nullptr) << component.errorString().toStdString();
+        root_->setParentItem(window_->contentItem());
+        root_->setSize(window_->size());
+    }
+
+    // The home screen of the extension, with the engine started as a login
+    // leaves it: the gateway follows the host's events from then on.
+    void showHome() {
+        QMetaObject::invokeMethod(root_.get(), "showHome", Q_ARG(QVariant, QString(kExtension)));
+        ASSERT_TRUE(WaitUntil([&] { return find("connectionChip") != nullptr; }));
+        const auto started = test::await(gateway().initialize());
+        ASSERT_TRUE(started && started->ok());
+    }
+
+    // Items in the window, popups included, by a test on each.
+    QQuickItem* findWhere(const std::function<bool(QQuickItem*)>& test,
+                          QQuickItem* from = nullptr) const {
+        if (from == nullptr) from = window_->contentItem();
+        if (from->isVisible() && test(from)) return from;
+        for (QQuickItem* child : from->childItems()) {
+            if (QQuickItem* found = findWhere(test, child)) return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* find(const QString& objectName) const {
+        return findWhere([&](QQuickItem* item) { return item->objectName() == objectName; });
+    }
+    // A button, tab or menu entry by its text.
+    QQuickItem* button(const QString& text) const {
+        return findWhere([&](QQuickItem* item) {
+            return item->inherits("QQuickAbstractButton") && item->property("text") == text;
+        });
+    }
+
+    void click(QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centre.toPoint());
+        // The pointer leaves, so no hover tip stays over the next state.
+        QTest::mouseMove(window_.get(), QPoint(-1, -1));
+    }
+
+    void sendCallState(const char* state, const char* peer = kLongPeer) {
+        ASSERT_TRUE(host_->sendEvent("callState",
+                                     uiengine::EncodableMap{{"state", state}, {"peer", peer}}));
+    }
+    void sendRegistration(const char* state) {
+        ASSERT_TRUE(host_->sendEvent("registration", uiengine::EncodableMap{{"state", state}}));
+    }
+
+    // Lets layouts, transitions and replies settle: every popup that shows
+    // has finished opening, and two frames have been drawn since.
+    void settle() {
+        WaitUntil([&] {
+            return findWhere([](QQuickItem* item) {
+                       return item->inherits("QQuickPopupItem") && item->parent() != nullptr &&
+                              !item->parent()->property("opened").toBool();
+                   }) == nullptr;
+        });
+        for (int frame = 0; frame < 2; ++frame) {
+            QSignalSpy swapped(window_.get(), &QQuickWindow::frameSwapped);
+            window_->update();
+            swapped.wait(1000);
+        }
+        test::DrainPostedEvents();
+    }
+
+    // The state as it is now: saved when pictures are asked for, and every
+    // problem reported under its name.
+    void check(const char* name, test::LayoutRules rules = {}) {
+        settle();
+        if (!shots_.isEmpty()) {
+            QDir().mkpath(shots_);
+            window_->grabWindow().save(QDir(shots_).absoluteFilePath(QString(name) + ".png"));
+        }
+        const QStringList problems = test::layoutProblems(window_.get(), rules);
+        EXPECT_TRUE(problems.isEmpty()) << name << ":\n  " << problems.join("\n  ").toStdString();
+    }
+
+    void closePopups() {
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        WaitUntil([&] {
+            return findWhere([](QQuickItem* item) {
+                       return item->inherits("QQuickPopupItem") &&
+                              !item->parent()->inherits("QQuickToolTip");
+                   }) == nullptr;
+        });
+    }
+
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickWindow> window_;
+    std::unique_ptr<QQuickItem> root_;
+    QString shots_;
+};
+
+TEST_F(EveryScreenFitsTest, TheLoginShowsWhole) {
+    openRoot();
+    ASSERT_TRUE(WaitUntil([&] {
+        QQuickItem* enter = find("enterButton");
+        return enter != nullptr && enter->isEnabled();
+    }));
+    check("login", {.everythingShows = true});
+
+    // The longest message of the login takes the window's foot; the form
+    // still shows whole above it.
+    TransientMessages::instance().show("Login concluído. O Windows não salvou a credencial.");
+    check("login-message", {.everythingShows = true});
+}
+
+TEST_F(EveryScreenFitsTest, TheHeaderTheDialPadAndEveryCallState) {
+    openRoot();
+    showHome();
+    for (const char* state : {"offline", "connecting", "online"}) {
+        sendRegistration(state);
+        check((std::string("home-") + state).c_str());
+    }
+    click(find("connectionChip"));
+    check("status-menu");
+    closePopups();
+
+    QQuickItem* field = find("numberField");
+    ASSERT_NE(field, nullptr);
+    field->setProperty("text", QString(kLongPeer));
+    check("home-number");
+
+    TransientMessages::instance().show("Não foi possível concluir a operação de chamada.");
+    check("home-message");
+    TransientMessages::instance().clear();
+
+    for (const char* state : {"incoming", "progress", "connected", "holding", "held", "remoteHold",
+                              "consulting", "consultReady", "transferring"}) {
+        sendCallState(state);
+        check((std::string("call-") + state).c_str());
+    }
+
+    sendCallState("connected");
+    click(find("keypadButton"));
+    ASSERT_TRUE(WaitUntil([&] { return find("inCallKeypad") != nullptr; }));
+    check("call-keypad");
+    click(find("keypadButton"));
+
+    click(button("Transferência assistida"));
+    check("consultation-dialog");
+    closePopups();
+    sendCallState("idle", "");
+}
+
+TEST_F(EveryScreenFitsTest, TheHistoryContactsAndSettingsTabs) {
+    {
+        CallHistory history{QString(kExtension)};
+        const QDateTime now = QDateTime::currentDateTime();
+        int minutes = 0;
+        for (const auto& [peer, incoming, answered] :
+             {std::tuple{"1002", false, true}, std::tuple{kLongPeer, false, false},
+              std::tuple{"+551134567890", true, true}, std::tuple{"", true, false}}) {
+            const CallRecord record{peer, incoming, answered, now.addSecs(-60 * ++minutes),
+                                    std::chrono::seconds(42)};
+            const auto added = test::await(history.add(record));
+            ASSERT_TRUE(added && added->ok());
+        }
+        ContactBook contacts{QString(kExtension)};
+        for (const auto& [name, number] :
+             {std::pair{"Maria Aparecida dos Santos", kLongPeer}, std::pair{"João", "1002"}}) {
+            const auto saved = test::await(contacts.save(std::nullopt, name, number));
+            ASSERT_TRUE(saved && saved->ok());
+        }
+    }
+    openRoot();
+    showHome();
+    sendRegistration("online");
+
+    click(button("Histórico"));
+    ASSERT_TRUE(WaitUntil([&] { return find("historyList") != nullptr; }));
+    check("tab-history");
+
+    click(button("Contatos"));
+    ASSERT_TRUE(WaitUntil([&] { return find("contactRow") != nullptr; }));
+    check("tab-contacts");
+    click(find("contactMenuButton"));
+    check("contact-menu");
+    click(button("Excluir"));
+    check("delete-dialog");
+    closePopups();
+
+    click(find("addContactButton"));
+    ASSERT_TRUE(WaitUntil([&] { return find("saveButton") != nullptr; }));
+    click(find("saveButton"));
+    check("contact-form-refused");
+    closePopups();
+
+    click(button("Ajustes"));
+    ASSERT_TRUE(WaitUntil([&] {
+        QQuickItem* list = find("microphoneDeviceList");
+        return list != nullptr && list->isVisible();
+    }));
+    check("tab-settings");
+    click(find("microphoneDeviceList"));
+    check("settings-device-list");
+    closePopups();
+}
+
+}  // namespace
+}  // namespace zov
