@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QPromise>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -43,7 +44,12 @@ protected:
         moduleWarnings = &warnings_;
         previousHandler = qInstallMessageHandler(collectWarnings);
         engine_ = std::make_unique<QQmlEngine>();
-        engine_->addImportPath(QDir::current().absoluteFilePath(QStringLiteral("data")));
+        const QDir data(QDir::current().absoluteFilePath(QStringLiteral("data")));
+        engine_->addImportPath(data.path());
+        // The host's asset folder, where the screens take the logo and fonts.
+        engine_->rootContext()->setContextProperty(
+            QStringLiteral("uiAssetsUrl"),
+            QUrl::fromLocalFile(data.absoluteFilePath(QStringLiteral("app/assets"))));
         uiengine::AttachUiMessenger(engine_.get(), &host_->uiSide());
         window_ = std::make_unique<QQuickWindow>();
         window_->resize(360, 640);
@@ -444,6 +450,36 @@ TEST_F(PagesQmlTest, OutsideTextsAreShownAsTheirLiteralCharacters) {
     ASSERT_NE(list, nullptr);
     openPopup(list->property("popup").value<QObject*>());
     expectShownLiterally(kMarkup, 3, "microphone, its list and the list's entry");
+}
+
+// Enter acts on a control reached with Tab as Space does: it ticks the box
+// and presses the button. In a text field it stays the field's own.
+TEST_F(PagesQmlTest, EnterPressesTheButtonOrBoxTheKeyboardReached) {
+    ASSERT_NE(open("ZovSoftphone"), nullptr);
+    QQuickItem* enter = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (enter = find("enterButton")) && enter->isEnabled(); }));
+    QQuickItem* box = find("rememberBox");
+    ASSERT_NE(box, nullptr);
+
+    const auto focusReaches = [&](QQuickItem* control) {
+        for (int tab = 0; tab < 6 && window_->activeFocusItem() != control; ++tab) {
+            QTest::keyClick(window_.get(), Qt::Key_Tab);
+        }
+        return window_->activeFocusItem() == control;
+    };
+    ASSERT_TRUE(focusReaches(box));
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    EXPECT_TRUE(box->property("checked").toBool());
+    // Clearing the box removes a saved login first: the box follows the
+    // host's answer.
+    QTest::keyClick(window_.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(WaitUntil([&] { return !box->property("checked").toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] { return enter->isEnabled(); }));
+
+    ASSERT_TRUE(focusReaches(enter));
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !messages_.isEmpty(); }));
+    EXPECT_EQ(messages_, QStringList{"Informe o ramal e a senha."});
 }
 
 }  // namespace
