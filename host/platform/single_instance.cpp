@@ -45,17 +45,32 @@ QString FileNameSafe(const QString& text) {
     return safe;
 }
 
+// The X display as every client of it names it: ":0", ":0.0" and "unix:0"
+// are one display, whatever screen of it a start was given.
+QString NormalisedXDisplay(QString display) {
+    if (display.startsWith(QLatin1String("unix:"))) display.remove(0, 4);
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    const qsizetype dot = display.indexOf(QLatin1Char('.'), colon + 1);
+    if (colon >= 0 && dot > colon) display.truncate(dot);
+    return display;
+}
+
 }  // namespace
 
 QString SingleInstance::SessionName() {
-    const QString session = qEnvironmentVariable("XDG_SESSION_ID");
-    if (!session.isEmpty())
-        return QStringLiteral("%1.session-%2").arg(kInstanceName, FileNameSafe(session));
-    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (display.isEmpty()) display = qEnvironmentVariable("DISPLAY");
-    if (!display.isEmpty())
-        return QStringLiteral("%1.display-%2").arg(kInstanceName, FileNameSafe(display));
-    return QString::fromLatin1(kInstanceName);
+    // Not the login session's id: a start through D-Bus or systemd
+    // activation (a portal opening a clicked link, say) has none, yet its
+    // window goes to the same desktop. Every start from a desktop shares its
+    // display; an X display comes first, as a Wayland desktop's X server is
+    // offered to all of its programs too.
+    QString display = NormalisedXDisplay(qEnvironmentVariable("DISPLAY"));
+    if (display.isEmpty()) {
+        // A socket name or path: "wayland-0" or "/run/user/1000/wayland-0".
+        display = QFileInfo(qEnvironmentVariable("WAYLAND_DISPLAY")).fileName();
+    }
+    const QString user = QStringLiteral("%1.user-%2").arg(kInstanceName).arg(::getuid());
+    if (display.isEmpty()) return user;
+    return QStringLiteral("%1.display-%2").arg(user, FileNameSafe(display));
 }
 
 SingleInstance::SingleInstance() = default;

@@ -4,7 +4,8 @@
 //
 // The user's runtime folder is shared by all of the user's sessions (a
 // desktop and a remote one, say), so the lock and socket names carry the
-// session: its login id when known, else its display.
+// user and the display the window goes to: every start from one desktop
+// shares those, whatever else its environment lacks.
 //
 // A QLockFile in the user's runtime folder marks the running instance; it
 // names its process, so the lock of a crashed instance is recognised as stale
@@ -58,8 +59,9 @@ public:
     // The runtime folder: $XDG_RUNTIME_DIR, or a private per-user folder in
     // the temporary folder when it is unset. Empty when unusable.
     static QString RuntimeFolder();
-    // The lock's and socket's name without extension: "ZOV.Zivez.Windows"
-    // followed by ".session-<id>" or ".display-<display>" when known.
+    // The lock's and socket's name without extension: "ZOV.Zivez.Windows",
+    // ".user-<uid>", and ".display-<display>" when there is one (the X
+    // display without its screen, else the Wayland display's name).
     static QString SessionName();
 
 private:

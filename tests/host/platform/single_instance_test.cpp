@@ -13,6 +13,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scratch_folder.h"
 
@@ -21,9 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDeadlineMs = 15000;
-constexpr char kSession[] = "7";
-constexpr char kLockFile[] = "ZOV.Zivez.Windows.session-7.lock";
-constexpr char kSocketFile[] = "ZOV.Zivez.Windows.session-7.socket";
+// The display of the tests' starts, as the names of the lock and the socket
+// carry it.
+constexpr char kDisplay[] = ":7";
+const std::string kInstance =
+    "ZOV.Zivez.Windows.user-" + std::to_string(::getuid()) + ".display-_7";
+const std::string kLockFile = kInstance + ".lock";
+const std::string kSocketFile = kInstance + ".socket";
 
 class Helper {
 public:
@@ -77,7 +83,7 @@ class SingleInstanceTest : public testing::TestWithParam<Setting> {
 protected:
     void SetUp() override {
         environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.insert("XDG_SESSION_ID", kSession);
+        environment_.insert("DISPLAY", kDisplay);
         environment_.remove("WAYLAND_DISPLAY");
         const fs::path temporary = scratch_.Path() / "tmp";
         fs::create_directory(temporary);
@@ -172,35 +178,65 @@ TEST_P(SingleInstanceTest, CleanExitReleasesTheLockAndTheSocket) {
     EXPECT_EQ(next->NextLine(), "first");
 }
 
-// A user's sessions share the runtime folder; each runs its own instance,
-// known by its login session or, outside a login session, by its display.
-TEST_P(SingleInstanceTest, EachSessionOfTheUserRunsItsOwnInstance) {
+// A user's sessions share the runtime folder; each desktop runs one
+// instance, known by its display. Every start from one desktop finds it,
+// also one whose environment lacks the login session (an activation through
+// D-Bus or systemd) or names the display in another form.
+TEST_P(SingleInstanceTest, OneInstancePerDisplayWhateverElseTheEnvironmentSays) {
+    using Environment = std::vector<std::pair<const char*, const char*>>;
     const struct {
         const char* name;
-        const char* variable;
-        const char* mine;
-        const char* other;
+        Environment mine;
+        Environment other;
+        bool same;
     } cases[] = {
-        {"login sessions", "XDG_SESSION_ID", "7", "8"},
-        {"displays", "DISPLAY", ":5", ":6.0"},
+        {"without the login session",
+         {{"XDG_SESSION_ID", "3"}, {"DISPLAY", ":0"}},
+         {{"DISPLAY", ":0"}},
+         true},
+        {"another login session id",
+         {{"XDG_SESSION_ID", "3"}, {"DISPLAY", ":0"}},
+         {{"XDG_SESSION_ID", "c2"}, {"DISPLAY", ":0"}},
+         true},
+        {"with a screen", {{"DISPLAY", ":0"}}, {{"DISPLAY", ":0.0"}}, true},
+        {"through the unix host", {{"DISPLAY", ":0"}}, {{"DISPLAY", "unix:0.1"}}, true},
+        {"with Wayland beside",
+         {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+         {{"DISPLAY", ":0"}},
+         true},
+        {"Wayland by path",
+         {{"WAYLAND_DISPLAY", "wayland-0"}},
+         {{"WAYLAND_DISPLAY", "/run/user/1000/wayland-0"}},
+         true},
+        {"another display", {{"DISPLAY", ":0"}}, {{"DISPLAY", ":1"}}, false},
+        {"another Wayland display",
+         {{"WAYLAND_DISPLAY", "wayland-0"}},
+         {{"WAYLAND_DISPLAY", "wayland-1"}},
+         false},
+    };
+    const QProcessEnvironment base = environment_;
+    const auto use = [&](const Environment& variables) {
+        environment_ = base;
+        for (const char* name : {"XDG_SESSION_ID", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment_.remove(name);
+        }
+        for (const auto& [name, value] : variables) environment_.insert(name, value);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        environment_.remove("XDG_SESSION_ID");
-        environment_.insert(c.variable, c.mine);
+        use(c.mine);
         auto mine = Start();
         ASSERT_EQ(mine->NextLine(), "first");
-        QProcessEnvironment saved = environment_;
-        environment_.insert(c.variable, c.other);
+        use(c.other);
         auto other = Start();
-        EXPECT_EQ(other->NextLine(), "first") << "the other session is not handed over";
-
-        environment_ = saved;
-        auto again = Start();
-        EXPECT_EQ(again->NextLine(), "handed-over");
-        EXPECT_EQ(mine->NextLine(), "activated");
-        other->CloseInput();
-        EXPECT_EQ(other->NextLine(), "<none>") << "the other session's instance was not activated";
+        if (c.same) {
+            EXPECT_EQ(other->NextLine(), "handed-over");
+            EXPECT_EQ(mine->NextLine(), "activated");
+        } else {
+            EXPECT_EQ(other->NextLine(), "first") << "the other desktop is not handed over";
+            other->CloseInput();
+            EXPECT_EQ(other->ExitCode(), 0);
+        }
         mine->CloseInput();
         EXPECT_EQ(mine->ExitCode(), 0);
     }
