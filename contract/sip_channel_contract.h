@@ -143,6 +143,9 @@ inline constexpr char kDeviceName[] = "name";
 inline constexpr char kState[] = "state";
 inline constexpr char kPeer[] = "peer";
 inline constexpr char kNumber[] = "number";
+// dialRequest: true when the number waits in the dial pad for "Ligar" (a
+// feature code, or an address outside the provider) instead of being dialled.
+inline constexpr char kConfirm[] = "confirm";
 // callRecord (peer as above).
 inline constexpr char kIncoming[] = "incoming";
 inline constexpr char kAnswered[] = "answered";

@@ -63,4 +63,8 @@ const char* CallStateName(CallState call_state, TransferPhase transfer_phase) {
     }
 }
 
+uiengine::EncodableMap DialRequestEvent(const DialRequest& request) {
+    return {{key::kNumber, request.number}, {key::kConfirm, request.confirm}};
+}
+
 }  // namespace host

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "click_to_call.h"
+#include "encodable_value.h"
 #include "sip_channel_contract.h"
 
 namespace host {
@@ -28,5 +30,8 @@ const char* RegistrationStateName(RegistrationState code);
 // Wire name of the current call: the transfer phase decides first, then the
 // engine's call-state code. Every pair has one.
 const char* CallStateName(CallState call_state, TransferPhase transfer_phase);
+
+// The "dialRequest" event's argument for a clicked address.
+uiengine::EncodableMap DialRequestEvent(const DialRequest& request);
 
 }  // namespace host

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "build_settings.h"
+
 namespace host {
 namespace {
 
@@ -78,7 +80,39 @@ std::optional<std::string> SipUserNumber(std::string_view rest) {
     return DecodedNumber(UpTo(beforeHeaders.substr(0, at), ":;"));
 }
 
+// The host part of a sip: address's rest, without its port: "host" of
+// "1002@host:5060;transport=udp", "::1" of "1002@[::1]:5060".
+std::string SipHost(std::string_view rest) {
+    const std::string_view beforeHeaders = UpTo(rest, "?");
+    const std::size_t at = beforeHeaders.find('@');
+    if (at == std::string_view::npos) return {};
+    std::string_view host = UpTo(beforeHeaders.substr(at + 1), ";");
+    if (!host.empty() && host.front() == '[') {
+        host = UpTo(host.substr(1), "]");
+    } else {
+        host = UpTo(host, ":");
+    }
+    return LowerCase(host);
+}
+
+// tel:, callto: and bare numbers are the provider's to route; a sip: address
+// names its domain.
+bool ReachesTheProvider(std::string_view address) {
+    const std::size_t colon = address.find(':');
+    if (colon == std::string_view::npos) return true;
+    const std::string scheme = LowerCase(address.substr(0, colon));
+    if (scheme != "sip" && scheme != "sips") return true;
+    return SipHost(address.substr(colon + 1)) == LowerCase(zov::kSipDomain);
+}
+
 }  // namespace
+
+std::optional<DialRequest> ClickedDialRequest(std::string_view address) {
+    std::optional<std::string> number = DialAddressNumber(address);
+    if (!number) return std::nullopt;
+    const bool featureCode = number->find_first_of("*#") != std::string::npos;
+    return DialRequest{std::move(*number), featureCode || !ReachesTheProvider(address)};
+}
 
 std::optional<std::string> DialAddressNumber(std::string_view address) {
     if (address.empty() || address.size() > kMaxDialAddressBytes) return std::nullopt;

@@ -25,6 +25,22 @@ inline constexpr std::size_t kMaxDialAddressBytes = 256;
 // decoded), or nothing when it is not a click-to-call address.
 std::optional<std::string> DialAddressNumber(std::string_view address);
 
+// A clicked address as the UI gets it: the number, and whether the user
+// has to press "Ligar" before it is dialled.
+struct DialRequest {
+    std::string number;
+    bool confirm = false;
+
+    friend bool operator==(const DialRequest&, const DialRequest&) = default;
+};
+
+// The request `address` makes, or nothing when it is not a click-to-call
+// address. A click in a page or a mail never dials by itself a feature code
+// (a number with '*' or '#', which can switch call forwarding) or a SIP
+// address of another domain than the provider's: those wait in the dial pad
+// for the user. Plain numbers of the provider are dialled at once.
+std::optional<DialRequest> ClickedDialRequest(std::string_view address);
+
 // The click-to-call address of a start: the first argument when it is one,
 // joined by spaces with the arguments right after it that hold only digits
 // and separators (a number the shell split at its spaces); empty otherwise.

@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
     }
     window->SetQuitOnDestroy(true);
     const auto dial = [&window](const std::string& address) {
-        if (const std::optional<std::string> number = host::DialAddressNumber(address)) {
-            window->RequestDial(*number);
+        if (std::optional<host::DialRequest> request = host::ClickedDialRequest(address)) {
+            window->RequestDial(std::move(*request));
         }
     };
     dial(dialAddress);

@@ -183,15 +183,14 @@ void MainWindow::ShowRegistrationOnTray() {
     tray_.ShowStatus(TrayStatusFor(pump_.lastRegistrationState, registeredExtension_));
 }
 
-void MainWindow::RequestDial(std::string number) {
-    pendingDial_ = std::move(number);
+void MainWindow::RequestDial(DialRequest request) {
+    pendingDial_ = std::move(request);
     SendDialRequest();
 }
 
 void MainWindow::SendDialRequest() {
-    if (!uiListens_ || !channel_ || pendingDial_.empty()) return;
-    channel_->InvokeMethod(event::kDialRequest,
-                           uiengine::EncodableMap{{key::kNumber, std::exchange(pendingDial_, {})}});
+    if (!uiListens_ || !channel_ || !pendingDial_) return;
+    channel_->InvokeMethod(event::kDialRequest, DialRequestEvent(*std::exchange(pendingDial_, {})));
 }
 
 void MainWindow::IncomingCallAlert(const std::string& peer) {

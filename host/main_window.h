@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "click_to_call.h"
 #include "event_pump.h"
 #include "incoming_call_notification.h"
 #include "ini_settings_store.h"
@@ -34,7 +35,7 @@ public:
     // A clicked telephone link's number for the UI, sent as "dialRequest"
     // once the UI listens to events (from its first "initialize" on); until
     // then the latest one waits here.
-    void RequestDial(std::string number);
+    void RequestDial(DialRequest request);
 
 protected:
     bool HandleMessage(QEvent* event) override;
@@ -65,7 +66,7 @@ private:
     SipHandlerContext handlerContext_;
     zov::platform::XdgAutostartEntry startup_;
     bool uiListens_ = false;
-    std::string pendingDial_;
+    std::optional<DialRequest> pendingDial_;
     std::string registeredExtension_;
     IncomingCallNotification notification_;
 };

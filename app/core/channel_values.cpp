@@ -82,6 +82,13 @@ std::optional<QString> textField(const EncodableMap& map, const char* key) {
     return fromUtf8(*text);
 }
 
+std::optional<bool> boolField(const EncodableMap& map, const char* key) {
+    const EncodableValue* value = map.Find(key);
+    const bool* flag = value != nullptr ? value->GetIf<bool>() : nullptr;
+    if (flag == nullptr) return std::nullopt;
+    return *flag;
+}
+
 std::optional<qint64> integerValue(const EncodableValue& value) {
     if (const auto* small = value.GetIf<std::int32_t>()) return *small;
     if (const auto* large = value.GetIf<std::int64_t>()) return *large;

@@ -18,6 +18,9 @@ QVariant toVariant(const uiengine::EncodableValue& value);
 // The text under `key`, or nothing when it is missing or not text.
 std::optional<QString> textField(const uiengine::EncodableMap& map, const char* key);
 
+// The boolean under `key`, or nothing when it is missing or not a boolean.
+std::optional<bool> boolField(const uiengine::EncodableMap& map, const char* key);
+
 // 32- and 64-bit integers alike; nothing for any other kind.
 std::optional<qint64> integerValue(const uiengine::EncodableValue& value);
 

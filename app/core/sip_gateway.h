@@ -36,6 +36,15 @@ struct CurrentCall {
 
 enum class AudioDevice { Microphone, Speaker };
 
+// A clicked telephone link: its number as written, and whether it waits in
+// the dial pad for "Ligar" rather than being dialled at once.
+struct DialRequest {
+    QString number;
+    bool confirm = true;
+
+    friend bool operator==(const DialRequest&, const DialRequest&) = default;
+};
+
 // The UI module's only door to the host: one call on the channel
 // "zov.softphone/sip" per operation, and the host's events turned into state
 // the screens follow.
@@ -109,12 +118,12 @@ public:
     // Always the value last published on registration().
     SipRegistration currentRegistration() const { return currentRegistration_; }
     const ObservableValue<CurrentCall>& callState() const { return callState_; }
-    // The number of a telephone link the user clicked, as the host sent it
-    // ("dialRequest"): announced on arrival and kept until a screen takes
-    // it, because the home screen that acts on it may not exist yet. A newer
-    // request replaces one not yet taken.
+    // A telephone link the user clicked, as the host sent it
+    // ("dialRequest"): announced (its number) on arrival and kept until a
+    // screen takes it, because the home screen that acts on it may not exist
+    // yet. A newer request replaces one not yet taken.
     const EventStream<QString>& dialRequests() const { return dialRequests_; }
-    std::optional<QString> takeDialRequest() { return std::exchange(pendingDialRequest_, {}); }
+    std::optional<DialRequest> takeDialRequest() { return std::exchange(pendingDialRequest_, {}); }
 
 private:
     SipGateway() = default;
@@ -134,7 +143,7 @@ private:
     SipRegistration currentRegistration_ = SipRegistration::Offline;
     ObservableValue<CurrentCall> callState_;
     EventStream<QString> dialRequests_;
-    std::optional<QString> pendingDialRequest_;
+    std::optional<DialRequest> pendingDialRequest_;
 };
 
 }  // namespace zov

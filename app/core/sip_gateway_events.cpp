@@ -56,7 +56,8 @@ MethodReply SipGateway::handleNativeEvent(const MethodCall& event) {
     } else if (name == sip_channel::event::kDialRequest) {
         const std::optional<QString> number = textField(fields, key::kNumber);
         if (!number) return rejected("dialRequest needs a number");
-        pendingDialRequest_ = *number;
+        // Without the host's word, a click never dials by itself.
+        pendingDialRequest_ = DialRequest{*number, boolField(fields, key::kConfirm).value_or(true)};
         dialRequests_.publish(*number);
     }
     return MethodReply::Success();

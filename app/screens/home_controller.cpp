@@ -62,12 +62,14 @@ void HomeController::open() {
 void HomeController::takeDialRequest(bool mayDial) {
     if (!opened_ || !dialer_) return;
     SipGateway& gateway = SipGateway::instance();
-    const std::optional<QString> number = gateway.takeDialRequest();
-    const QString dialable = number ? filterDialable(*number, 0).text : QString();
+    const std::optional<DialRequest> request = gateway.takeDialRequest();
+    const QString dialable = request ? filterDialable(request->number, 0).text : QString();
     if (dialable.isEmpty()) return;
     dialer_->setNumber(dialable);
     setSelectedTab(DialerTab);
-    if (mayDial && gateway.currentRegistration() == SipRegistration::Online) dialer_->dial();
+    if (mayDial && !request->confirm && gateway.currentRegistration() == SipRegistration::Online) {
+        dialer_->dial();
+    }
 }
 
 void HomeController::setHistory(QFuture<CallHistoryResult> load) {

@@ -57,8 +57,8 @@ int RunHost(const HostStart& start) {
     auto window = std::make_unique<MainWindow>(start.makeContent(std::move(files)), hiddenStart);
     if (!window->CreateWindowAt(title, kWindowOrigin, kWindowSize)) return 1;
     window->SetQuitOnDestroy(true);
-    if (const std::optional<std::string> number = DialAddressNumber(dialAddress)) {
-        window->RequestDial(*number);
+    if (std::optional<DialRequest> request = ClickedDialRequest(dialAddress)) {
+        window->RequestDial(std::move(*request));
     }
 
     MSG message;

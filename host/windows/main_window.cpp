@@ -118,15 +118,14 @@ void MainWindow::ShowRegistrationOnTray() {
     if (inTray_) ShowTrayStatus(Handle(), trayStatus_);
 }
 
-void MainWindow::RequestDial(std::string number) {
-    pendingDial_ = std::move(number);
+void MainWindow::RequestDial(DialRequest request) {
+    pendingDial_ = std::move(request);
     SendDialRequest();
 }
 
 void MainWindow::SendDialRequest() {
-    if (!uiListens_ || !content_->HasChannel() || pendingDial_.empty()) return;
-    content_->SendEvent(event::kDialRequest,
-                        uiengine::EncodableMap{{key::kNumber, std::exchange(pendingDial_, {})}});
+    if (!uiListens_ || !content_->HasChannel() || !pendingDial_) return;
+    content_->SendEvent(event::kDialRequest, DialRequestEvent(*std::exchange(pendingDial_, {})));
 }
 
 bool MainWindow::TakeDialAddress(const COPYDATASTRUCT* data) {
@@ -135,8 +134,11 @@ bool MainWindow::TakeDialAddress(const COPYDATASTRUCT* data) {
     // click-to-call rules read an argument, and nothing else is done with them.
     if (data->lpData != nullptr && data->cbData <= kMaxDialAddressBytes) {
         const std::string address(static_cast<const char*>(data->lpData), data->cbData);
-        if (const std::optional<std::string> number = DialAddressNumber(address)) {
-            RequestDial(*number);
+        if (std::optional<DialRequest> request = ClickedDialRequest(address)) {
+            // Never a call the user cannot see: the window comes to the front
+            // first, from the tray too, as a second start brings it.
+            RestoreWindow(Handle());
+            RequestDial(std::move(*request));
         }
     }
     return true;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "click_to_call.h"
 #include "event_pump.h"
 #include "registry_settings_store.h"
 #include "run_key_startup_entry.h"
@@ -27,7 +28,7 @@ public:
     void PumpEvents();
     // Has the UI dial `number` (or put it in the dial pad while it cannot),
     // once the UI listens for events.
-    void RequestDial(std::string number);
+    void RequestDial(DialRequest request);
     bool AddTrayIcon(HWND window);
 
     bool InTray() const { return inTray_; }
@@ -57,7 +58,7 @@ private:
     bool startHidden_;
     bool inTray_ = false;
     bool uiListens_ = false;
-    std::string pendingDial_;
+    std::optional<DialRequest> pendingDial_;
     zov::platform::RegistrySettingsStore audioLevels_;
     // Missing when the program's own path cannot be read.
     std::optional<zov::platform::RunKeyStartupEntry> startupEntry_;

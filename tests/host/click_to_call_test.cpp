@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "build_settings.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,37 @@ TEST(ClickToCallTest, ReadsTheNumberOfEachKindOfAddress) {
     for (const auto& c : cases) {
         EXPECT_EQ(DialAddressNumber(c.address), std::optional<std::string>(c.number)) << c.address;
     }
+}
+
+// One click in a page or a mail dials a plain number of the provider at
+// once; a feature code (it can switch call forwarding) or a SIP address of
+// another domain only fills the dial pad.
+TEST(ClickToCallTest, FeatureCodesAndOtherDomainsWaitForTheUser) {
+    const std::string domain = zov::kSipDomain;
+    const struct {
+        std::string address;
+        bool confirm;
+    } cases[] = {
+        {"tel:+55 11 3456-7890", false},
+        {"callto:1002", false},
+        {"1002", false},
+        {"sip:1002@" + domain, false},
+        {"SIPS:1002@" + domain + ":5061;transport=tls", false},
+        {"tel:*21*0900%23", true},
+        {"tel:%23%2331%23", true},
+        {"callto:*98", true},
+        {"sip:*21*0900%23@" + domain, true},
+        {"sip:1002@elsewhere.example", true},
+        {"sip:1002@" + domain + ".example", true},
+        {"sip:1002@[::1]:5060", domain != "::1"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<DialRequest> request = ClickedDialRequest(c.address);
+        ASSERT_TRUE(request.has_value()) << c.address;
+        EXPECT_EQ(request->confirm, c.confirm) << c.address;
+        EXPECT_EQ(request->number, DialAddressNumber(c.address)) << c.address;
+    }
+    EXPECT_EQ(ClickedDialRequest("https://example.com"), std::nullopt);
 }
 
 TEST(ClickToCallTest, RefusesEverythingElse) {

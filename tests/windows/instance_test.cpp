@@ -146,7 +146,7 @@ TEST(SingleInstanceTest, AClickedTelephoneLinkReachesTheRunningWindow) {
         if (view->events()[i] == "dialRequest") dialled.push_back(view->eventArguments()[i]);
     }
     const std::vector<uiengine::EncodableValue> expected{
-        uiengine::EncodableMap{{"number", std::string("+55 11 3456-7890")}}};
+        uiengine::EncodableMap{{"number", std::string("+55 11 3456-7890")}, {"confirm", false}}};
     EXPECT_EQ(dialled, expected);
     CloseHandle(mutex);
 }

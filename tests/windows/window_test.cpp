@@ -292,12 +292,12 @@ LRESULT SendDialAddress(HWND window, ULONG_PTR tag, const std::string& bytes) {
 
 TEST_F(MainWindowTest, ADialRequestWaitsForTheUiAndOnlyTheLastOneGoes) {
     Create(false);
-    window_->RequestDial("1001");
-    window_->RequestDial("1002");
+    window_->RequestDial({"1001"});
+    window_->RequestDial({"1002"});
     EXPECT_TRUE(DialRequests(*content_).empty()) << "the UI has not initialized yet";
     content_->Call(zov::sip_channel::method::kInitialize);
     EXPECT_EQ(DialRequests(*content_), std::vector<std::string>{"1002"});
-    window_->RequestDial("1003");
+    window_->RequestDial({"1003"});
     EXPECT_EQ(DialRequests(*content_), (std::vector<std::string>{"1002", "1003"}));
 }
 
@@ -315,6 +315,27 @@ TEST_F(MainWindowTest, ASecondStartsAddressIsDialledOnlyWhenItIsOneAndOurs) {
     EXPECT_TRUE(
         SendDialAddress(Window(), host::kDialAddressCopyData, "tel:" + std::string(300, '1')));
     EXPECT_EQ(DialRequests(*content_), std::vector<std::string>{"+55 11 3456-7890"});
+}
+
+// Any program on the desktop can send the window an address. It never
+// reaches the UI while the window stays hidden in the tray: the window comes
+// forward first. A feature code goes as one the user has to confirm.
+TEST_F(MainWindowTest, AnAddressSentToTheHiddenWindowBringsItForward) {
+    Create(true);
+    ASSERT_TRUE(window_->InTray());
+    content_->Call(zov::sip_channel::method::kInitialize);
+    EXPECT_TRUE(SendDialAddress(Window(), host::kDialAddressCopyData, "tel:*21*0900%23"));
+    EXPECT_FALSE(window_->InTray());
+    EXPECT_NE(IsWindowVisible(Window()), FALSE);
+    std::vector<uiengine::EncodableValue> sent;
+    for (std::size_t i = 0; i < content_->events().size(); ++i) {
+        if (content_->events()[i] == zov::sip_channel::event::kDialRequest) {
+            sent.push_back(content_->eventArguments()[i]);
+        }
+    }
+    const std::vector<uiengine::EncodableValue> expected{
+        uiengine::EncodableMap{{"number", std::string("*21*0900#")}, {"confirm", true}}};
+    EXPECT_EQ(sent, expected);
 }
 
 TEST_F(MainWindowTest, NoViewMeansNoWindow) {

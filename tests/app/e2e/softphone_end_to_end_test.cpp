@@ -741,6 +741,18 @@ TEST_F(SoftphoneEndToEndTest, AClickedTelephoneLinkReachesTheRunningSoftphone) {
     ASSERT_EQ(peer_->Hangup(), 0);
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 
+    // A feature code is never dialled by a click alone: it waits in the pad.
+    ASSERT_TRUE(WaitUntil([&] { return HistoryLines().size() == 2; }));
+    StartAgain({"tel:*21*1002%23"});
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<AccessibleNode> field = Find(kNumberField);
+        return field && field->Text() == "*21*1002#";
+    })) << tree_->Describe();
+    // A call placed would leave the pad for the call panel and, refused by
+    // the provider, a line in the history: neither comes.
+    EXPECT_FALSE(WaitUntil([&] { return HistoryLines().size() > 2 || !Find(Button("Ligar")); }, 2s))
+        << "the feature code was dialled";
+
     // "Iniciar com o sistema" writes the desktop's autostart entry. It sits
     // at the settings tab's end: the tab is scrolled with the wheel until the
     // switch is clear of the tab bar.

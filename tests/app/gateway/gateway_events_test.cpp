@@ -139,13 +139,22 @@ TEST_F(SipGatewayEventTest, FailuresAndRecordsArePublished) {
 TEST_F(SipGatewayEventTest, DialRequestsAreAnnouncedAndKeptUntilTaken) {
     Published seen;
     for (const char* number : {"1002", "+55 11 3456-7890"}) {
-        EXPECT_EQ(host_->sendEvent("dialRequest", EncodableMap{{"number", number}}),
-                  MethodReply::Success());
+        EXPECT_EQ(
+            host_->sendEvent("dialRequest", EncodableMap{{"number", number}, {"confirm", false}}),
+            MethodReply::Success());
     }
     ASSERT_TRUE(WaitUntil([&] { return seen.dialRequests.size() == 2; }));
     EXPECT_EQ(seen.dialRequests, (std::vector<QString>{"1002", "+55 11 3456-7890"}));
-    EXPECT_EQ(gateway().takeDialRequest(), QStringLiteral("+55 11 3456-7890"));
+    EXPECT_EQ(gateway().takeDialRequest(), (DialRequest{"+55 11 3456-7890", false}));
     EXPECT_EQ(gateway().takeDialRequest(), std::nullopt);
+
+    // Without a flag it can read, the request waits for the user.
+    for (const EncodableValue& confirm : {EncodableValue(), EncodableValue("no")}) {
+        EncodableMap fields{{"number", "1002"}};
+        if (!confirm.IsNull()) fields.Set("confirm", confirm);
+        EXPECT_EQ(host_->sendEvent("dialRequest", fields), MethodReply::Success());
+        EXPECT_EQ(gateway().takeDialRequest(), (DialRequest{"1002", true}));
+    }
 }
 
 TEST_F(SipGatewayEventTest, MalformedEventsAreRefusedAndChangeNothing) {

@@ -30,9 +30,12 @@ protected:
         (void)gateway().takeDialRequest();
     }
 
-    void sendDialRequest(const char* number) {
-        ASSERT_EQ(host_->sendEvent("dialRequest", EncodableMap{{"number", number}}),
-                  MethodReply::Success());
+    // A clicked link as the host hands it over; `confirm` when the user has
+    // to press "Ligar" first.
+    void sendDialRequest(const char* number, bool confirm = false) {
+        ASSERT_EQ(
+            host_->sendEvent("dialRequest", EncodableMap{{"number", number}, {"confirm", confirm}}),
+            MethodReply::Success());
     }
 
     // The destinations of the "call" requests the host has received.
@@ -123,6 +126,22 @@ TEST_F(HomeControllerTest, AClickedLinkIsDialledWhenOnlineWithNoCall) {
     EXPECT_EQ(dialled(), std::vector<std::string>{"+551134567890"});
     EXPECT_EQ(dialer.number(), QStringLiteral("+551134567890"));
     EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
+}
+
+// A feature code or an address outside the provider, as the host marks
+// them, and a request from a host that does not say: the number waits for
+// "Ligar" even online with no call.
+TEST_F(HomeControllerTest, ALinkToConfirmOnlyFillsTheField) {
+    auto screen = openScreen();
+    DialerController dialer;
+    screen->setDialer(&dialer);
+    sendDialRequest("*21*0900#", true);
+    ASSERT_TRUE(WaitUntil([&] { return dialer.number() == QStringLiteral("*21*0900#"); }));
+    ASSERT_EQ(host_->sendEvent("dialRequest", EncodableMap{{"number", "1003"}}),
+              MethodReply::Success());
+    ASSERT_TRUE(WaitUntil([&] { return dialer.number() == QStringLiteral("1003"); }));
+    DrainPostedEvents();
+    EXPECT_TRUE(dialled().empty());
 }
 
 TEST_F(HomeControllerTest, AClickedLinkOnlyFillsTheFieldWhenItCannotBeDialledNow) {
