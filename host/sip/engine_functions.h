@@ -7,7 +7,9 @@
 // the engine could not be loaded.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "finished_call.h"
@@ -55,14 +57,51 @@
 // engine is loaded; they are listed by hand in the table and the loader.
 
 #define ZOV_SIP_TABLE_ENTRY(result, name, parameters, arguments, stopped) result(*name) parameters;
+#define ZOV_SIP_TABLE_SIGNATURE(result, name, parameters, arguments, stopped) \
+#result " " #name #parameters "\n"
+
+// The table's shape as text: every entry's result, name and parameters, in
+// order. Any change to the lists above changes it.
+inline constexpr std::string_view kEngineTableSignature =
+    ZOV_SIP_POLLS(ZOV_SIP_TABLE_SIGNATURE) ZOV_SIP_ACTIONS(
+        ZOV_SIP_TABLE_SIGNATURE) "void zov_sip_stop(void)\nvoid zov_sip_iterate(void)\n";
+
+// FNV-1a, 64 bits: a fingerprint of the signature, not a secret.
+constexpr std::uint64_t EngineTableFingerprint(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
 
 // The engine's functions as the loadable engine hands them out.
+//
+// A package upgrade can replace the module on disk while an older program
+// waits at the login screen, which loads it only then. The table therefore
+// opens with what a program checks before it reads any entry: the
+// fingerprint of the lists it was built from and the sizes of the table and
+// of a finished call, in this fixed order for every version.
 struct EngineTable {
+    std::uint64_t fingerprint;
+    std::uint32_t tableSize;
+    std::uint32_t finishedCallSize;
     ZOV_SIP_POLLS(ZOV_SIP_TABLE_ENTRY)
     ZOV_SIP_ACTIONS(ZOV_SIP_TABLE_ENTRY)
     void (*zov_sip_stop)(void);
     void (*zov_sip_iterate)(void);
 };
+
+inline constexpr std::uint64_t kEngineTableFingerprint =
+    EngineTableFingerprint(kEngineTableSignature);
+
+// Whether `table` was built from the same lists as this program: otherwise
+// its entries cannot be called, and the engine counts as stopped.
+constexpr bool MatchesThisProgram(const EngineTable& table) {
+    return table.fingerprint == kEngineTableFingerprint && table.tableSize == sizeof(EngineTable) &&
+           table.finishedCallSize == sizeof(FinishedCall);
+}
 
 // The one symbol the loadable engine exports.
 extern "C" const EngineTable* zov_sip_engine_table(void);

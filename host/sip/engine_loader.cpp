@@ -47,7 +47,15 @@ const EngineTable* LoadedEngine() {
         std::fprintf(stderr, "zov_softphone: %s has no engine table\n", module.c_str());
         return nullptr;
     }
-    g_table = table();
+    const EngineTable* loaded = table();
+    if (loaded == nullptr || !MatchesThisProgram(*loaded)) {
+        std::fprintf(stderr,
+                     "zov_softphone: %s belongs to another version of the program; "
+                     "start the program again\n",
+                     module.c_str());
+        return nullptr;
+    }
+    g_table = loaded;
     return g_table;
 }
 

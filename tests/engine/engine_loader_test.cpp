@@ -62,4 +62,28 @@ TEST(EngineLoaderTest, LoadsTheEngineOnTheFirstActionAndAnswersAsTheStoppedEngin
     EXPECT_STREQ(zov_sip_audio_device_choice(true), "");
 }
 
+// A module from another build of the program (a package upgrade replaced it
+// while the old program waited at the login screen) is refused before any
+// entry of its table is read: its fingerprint or sizes differ.
+TEST(EngineLoaderTest, ATableFromAnotherBuildIsRefused) {
+    EngineTable table{};
+    table.fingerprint = kEngineTableFingerprint;
+    table.tableSize = sizeof(EngineTable);
+    table.finishedCallSize = sizeof(FinishedCall);
+    EXPECT_TRUE(MatchesThisProgram(table));
+
+    const auto changed = [&](auto change) {
+        EngineTable other = table;
+        change(other);
+        return other;
+    };
+    EXPECT_FALSE(MatchesThisProgram(changed([](EngineTable& t) { t.fingerprint ^= 1; })));
+    EXPECT_FALSE(MatchesThisProgram(changed([](EngineTable& t) { t.tableSize -= 8; })));
+    EXPECT_FALSE(MatchesThisProgram(changed([](EngineTable& t) { t.finishedCallSize += 8; })));
+    // One more function in the lists is another fingerprint.
+    const std::string longer =
+        std::string(kEngineTableSignature) + "int32_t zov_sip_transfer(const char* to)\n";
+    EXPECT_NE(EngineTableFingerprint(longer), kEngineTableFingerprint);
+}
+
 }  // namespace
