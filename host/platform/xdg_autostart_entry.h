@@ -15,6 +15,8 @@ public:
     explicit XdgAutostartEntry(std::string program);
     XdgAutostartEntry(std::string program, const std::filesystem::path& autostartFolder);
 
+    // True when the desktop would run the entry at sign-in and it starts this
+    // program: not hidden or switched off by the desktop, not another copy's.
     bool Exists() const override;
     bool Set(bool enabled) override;
 
@@ -24,6 +26,9 @@ public:
     std::string Contents() const;
 
 private:
+    // The Exec key's value: the program, quoted and escaped, and "--startup".
+    std::string ExecValue() const;
+
     std::string program_;
     std::filesystem::path file_;
 };

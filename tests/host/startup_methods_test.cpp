@@ -121,5 +121,65 @@ TEST_F(StartupMethodsTest, TheProgramPathIsQuotedAndEscaped) {
     }
 }
 
+// The switch shows on only while the entry would start this program at the
+// next sign-in. A desktop may turn an entry off in place (Hidden, or GNOME's
+// key), and another copy of the program may have left its own.
+TEST_F(StartupMethodsTest, AnEntryCountsOnlyWhenItStartsThisProgram) {
+    ASSERT_TRUE(entry_->Set(true));
+    const std::string ours = Text(entry_->File());
+    const std::string otherCopy =
+        "[Desktop Entry]\nType=Application\nName=ZOV Zivez\n"
+        "Exec=\"/opt/old/zov_softphone\" --startup\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool exists;
+    } cases[] = {
+        {"ours", ours, true},
+        {"ours, with a desktop's own keys and comments",
+         "# kept by the desktop\n" + ours + "X-KDE-autostart-phase=2\nHidden=false\n", true},
+        {"hidden by the desktop", ours + "Hidden=true\n", false},
+        {"switched off by GNOME", ours + "X-GNOME-Autostart-enabled=false\n", false},
+        {"Hidden in another group", ours + "[Desktop Action x]\nHidden=true\n", true},
+        {"another copy's", otherCopy, false},
+        {"ours with --startup dropped",
+         ours.substr(0, ours.find(" --startup")) + ours.substr(ours.find(" --startup") + 10),
+         false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(entry_->File(), std::ios::trunc) << c.text;
+        EXPECT_EQ(entry_->Exists(), c.exists) << c.name;
+        EXPECT_EQ(Call("startsWithSystem"), MethodReply::Success(c.exists)) << c.name;
+    }
+    // Switching it on writes ours over any of them.
+    ASSERT_EQ(Call("setStartsWithSystem", EncodableMap{{"enabled", true}}), MethodReply::Success());
+    EXPECT_EQ(Text(entry_->File()), ours);
+}
+
+// The entry names the program for the desktop to check: once a package is
+// removed, the desktop skips the entry instead of failing at each sign-in.
+TEST_F(StartupMethodsTest, TheEntryNamesTheProgramToTry) {
+    ASSERT_TRUE(entry_->Set(true));
+    EXPECT_NE(Text(entry_->File()).find("\nTryExec=/usr/lib/zov-softphone/zov_softphone\n"),
+              std::string::npos)
+        << Text(entry_->File());
+}
+
+// A file that cannot be replaced (here made immutable) leaves the old one in
+// place: the switch reports the failure, not the old file as a success.
+TEST_F(StartupMethodsTest, AnEntryThatCannotBeReplacedIsAFailure) {
+    fs::create_directories(entry_->File().parent_path());
+    std::ofstream(entry_->File()) << "[Desktop Entry]\nType=Application\nName=ZOV Zivez\n"
+                                     "Exec=\"/opt/old/zov_softphone\" --startup\n";
+    const std::string file = entry_->File().string();
+    if (std::system(("chattr +i '" + file + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "this file system cannot make a file immutable";
+    }
+    EXPECT_EQ(Call("setStartsWithSystem", EncodableMap{{"enabled", true}}), Refused());
+    EXPECT_EQ(Call("startsWithSystem"), MethodReply::Success(false));
+    EXPECT_FALSE(fs::exists(file + ".partial"));
+    std::system(("chattr -i '" + file + "'").c_str());
+}
+
 }  // namespace
 }  // namespace host
