@@ -4,10 +4,15 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
+#include <string>
+#include <vector>
 
 namespace zov {
 
@@ -24,6 +29,40 @@ StoreError errnoFailure(const char* operation, const QString& path) {
 
 bool ownedSafely(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
+// Whether a folder's group is this user's own: the user's primary group with
+// no other member listed (the private group of systems whose umask lets the
+// group write). Any other group may hold other users. Reentrant look-ups:
+// the stores run on worker threads.
+bool groupIsTheUsersOwn(gid_t group) {
+    std::vector<char> buffer(16384);
+    struct passwd account {};
+    struct passwd* user = nullptr;
+    if (::getpwuid_r(::geteuid(), &account, buffer.data(), buffer.size(), &user) != 0 ||
+        user == nullptr || user->pw_gid != group) {
+        return false;
+    }
+    const std::string name = user->pw_name;
+    std::vector<char> groupBuffer(65536);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(group, &entry, groupBuffer.data(), groupBuffer.size(), &found) != 0 ||
+        found == nullptr) {
+        return false;
+    }
+    for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member) {
+        if (name != *member) return false;
+    }
+    return true;
+}
+
+// Others may add, remove or replace names in a folder they can write,
+// unless it is sticky (as /tmp is): then only the owner of a name may.
+bool othersMayChange(const struct stat& info) {
+    if ((info.st_mode & S_ISVTX) != 0) return false;
+    if ((info.st_mode & S_IWOTH) != 0) return true;
+    return (info.st_mode & S_IWGRP) != 0 && !groupIsTheUsersOwn(info.st_gid);
+}
+
 StoreError unsafeFolder(const QByteArray& level) {
     return StoreError{QStringLiteral("unsafe folder %1: another user owns it or may change it")
                           .arg(QFile::decodeName(level))};
@@ -33,9 +72,10 @@ StoreError unsafeFolder(const QByteArray& level) {
 // shared temporary folder anyone may create "ZOV Zivez" first, or plant a
 // link under that name, and then read or replace this user's history and
 // contacts. So every level of the path, and every link on the way, must
-// belong to this user or to root, and no level may be writable by everyone
-// unless it is sticky (as /tmp is), where others may add names but cannot
-// replace ours. Levels that do not exist yet are nobody's.
+// belong to this user or to root, and no level may be writable by other
+// users (everyone, or a group other than the user's own) unless it is sticky
+// (as /tmp is), where others may add names but cannot replace ours. Levels
+// that do not exist yet are nobody's.
 StoreResult<void> checkFolderIsSafe(const QByteArray& native) {
     for (qsizetype end = 1; end <= native.size(); ++end) {
         if (end < native.size() && native.at(end) != '/') continue;
@@ -51,9 +91,7 @@ StoreResult<void> checkFolderIsSafe(const QByteArray& native) {
             return errnoFailure("check folder", QFile::decodeName(level));
         }
         if (!ownedSafely(info.st_uid)) return unsafeFolder(level);
-        if ((info.st_mode & S_IWOTH) != 0 && (info.st_mode & S_ISVTX) == 0) {
-            return unsafeFolder(level);
-        }
+        if (othersMayChange(info)) return unsafeFolder(level);
     }
     return {};
 }

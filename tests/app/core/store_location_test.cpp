@@ -117,6 +117,8 @@ TEST(StoreLocationTest, FilesAndCreatedFoldersAreTheUsersOnly) {
 class PlantedFallbackTest : public ::testing::Test {
 protected:
     static constexpr uid_t kOtherUser = 65534;
+    // "users" on Debian: a group of its own, not root's.
+    static constexpr gid_t kOtherGroup = 100;
 
     void SetUp() override {
         ASSERT_TRUE(temporary_.isValid());
@@ -165,6 +167,27 @@ TEST_F(PlantedFallbackTest, AFolderEveryoneMayChangeIsRefused) {
     ASSERT_TRUE(QDir().mkpath(base_ + "/history"));
     ASSERT_EQ(::chmod(QFile::encodeName(base_).constData(), 0777), 0);
     expectRefused("world-writable folder");
+}
+
+// A folder its group may change is safe only when that group is the user's
+// own (a private group, as systems with a group-writable umask give each
+// user); any other group may hold other users.
+TEST_F(PlantedFallbackTest, AFolderAnotherGroupMayChangeIsRefused) {
+    if (!canPlantAsAnotherUser()) GTEST_SKIP() << "needs root to plant as another group";
+    ASSERT_TRUE(QDir().mkpath(base_ + "/history"));
+    const QByteArray folder = QFile::encodeName(base_);
+    ASSERT_EQ(::chmod(folder.constData(), 0770), 0);
+    ASSERT_EQ(::chown(folder.constData(), ::geteuid(), kOtherGroup), 0);
+    expectRefused("folder another group may change");
+
+    // The same, sticky: the group may add names but not replace ours.
+    ASSERT_EQ(::chmod(folder.constData(), 01770), 0);
+    EXPECT_TRUE(await(CallHistory(QStringLiteral("1001")).add(record_)).ok());
+
+    // Group-writable, but the group is the user's own.
+    ASSERT_EQ(::chmod(folder.constData(), 0770), 0);
+    ASSERT_EQ(::chown(folder.constData(), ::geteuid(), ::getegid()), 0);
+    EXPECT_TRUE(await(CallHistory(QStringLiteral("1001")).add(record_)).ok());
 }
 
 TEST_F(PlantedFallbackTest, AFolderAnotherUserOwnsIsRefused) {
