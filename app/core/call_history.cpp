@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <memory>
+#include <utility>
 
 namespace zov {
 
@@ -28,14 +29,20 @@ QFuture<CallHistoryResult> CallHistory::add(const CallRecord& record) {
     storeWriteQueued();
     return queue_.enqueue<QList<CallRecord>>(
         [file = file_, record, appended]() -> CallHistoryResult {
-            // Finished whatever the outcome, a throw included, so a failed append
-            // holds up nothing.
-            const auto finish = qScopeGuard([&appended] {
-                appended->finish();
+            // The write ends with the append, whatever its outcome, a throw
+            // included: a failed append holds up nothing, and an exit that
+            // cuts the read-back below does not count a record that is on
+            // disk as unsaved.
+            bool ended = false;
+            const auto endWrite = [&] {
+                if (std::exchange(ended, true)) return;
                 storeWriteEnded();
-            });
-            if (auto stored = appendCallRecord(file, record); !stored.ok()) return stored.error();
-            appended->finish();
+                appended->finish();
+            };
+            const auto finish = qScopeGuard(endWrite);
+            StoreResult<void> stored = appendCallRecord(file, record);
+            endWrite();
+            if (!stored.ok()) return stored.error();
             return readCallHistory(file);
         });
 }

@@ -48,4 +48,6 @@ void storeWriteQueued() { ++unfinishedWrites; }
 
 void storeWriteEnded() { --unfinishedWrites; }
 
+int unfinishedStoreWrites() { return unfinishedWrites.load(); }
+
 }  // namespace zov

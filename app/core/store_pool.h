@@ -25,5 +25,7 @@ inline constexpr std::chrono::milliseconds kStoreExitWait{3000};
 // for the report above. Any thread.
 void storeWriteQueued();
 void storeWriteEnded();
+// How many are queued and not yet ended now.
+int unfinishedStoreWrites();
 
 }  // namespace zov

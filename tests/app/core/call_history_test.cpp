@@ -1,4 +1,5 @@
 #include "call_history.h"
+#include "store_pool.h"
 #include "store_test_support.h"
 
 #include <QDir>
@@ -49,6 +50,23 @@ TEST_F(CallHistoryTest, AppendsEachRecordBetweenLineFeeds) {
               "\"startedAt\":1700000000,\"duration\":65}\n"
               "\n{\"peer\":\"1003\",\"incoming\":true,\"answered\":false,"
               "\"startedAt\":1700000100,\"duration\":7}\n");
+}
+
+// The exit report counts changes not on disk. An append is on disk before
+// the record list is read back, so by then it no longer counts: an exit
+// that cuts the read-back loses nothing.
+TEST_F(CallHistoryTest, AnAppendIsNoLongerUnsavedOnceItIsOnDisk) {
+    writeHistory(lineOf(1'700'000'000, QStringLiteral("1002")));
+    const int before = unfinishedStoreWrites();
+    const QFuture<CallHistoryResult> added =
+        history_.add(at(1'700'000'100, QStringLiteral("1003")));
+    // Runs on the worker as the append finishes, before the read-back.
+    const QFuture<int> unsavedThen = history_.pendingWrite().then(
+        QtFuture::Launch::Sync, [] { return unfinishedStoreWrites(); });
+    ASSERT_TRUE(await(added).ok());
+    ASSERT_TRUE(zovtest::WaitUntil([&] { return unsavedThen.isFinished(); }));
+    EXPECT_EQ(unsavedThen.result(), before);
+    EXPECT_EQ(unfinishedStoreWrites(), before);
 }
 
 TEST_F(CallHistoryTest, MissingAndEmptyFilesHoldNoRecords) {
