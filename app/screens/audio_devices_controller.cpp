@@ -32,6 +32,7 @@ AudioDevicesController::Direction AudioDevicesController::directionFrom(const QV
     }
     const QString chosen = reply.value(QLatin1String(choice)).toString();
     if (!chosen.isEmpty()) direction.chosen = int(direction.ids.indexOf(chosen)) + 1;
+    direction.chosenMissing = !chosen.isEmpty() && direction.chosen == 0;
     return direction;
 }
 
@@ -51,7 +52,8 @@ void AudioDevicesController::load() {
 
 void AudioDevicesController::choose(bool microphone, int index) {
     const Direction& direction = microphone ? microphones_ : speakers_;
-    if (busy_ || index < 0 || index > direction.ids.size() || index == direction.chosen) return;
+    const bool alreadyInUse = index == direction.chosen && !direction.chosenMissing;
+    if (busy_ || index < 0 || index > direction.ids.size() || alreadyInUse) return;
     const QString id = index == 0 ? QString() : direction.ids.at(index - 1);
     setBusy(true);
     const AudioDevice device = microphone ? AudioDevice::Microphone : AudioDevice::Speaker;

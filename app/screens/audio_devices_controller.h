@@ -49,6 +49,10 @@ private:
         QStringList ids;
         QStringList names;
         int chosen = 0;
+        // The host keeps a device that is not listed now (unplugged): the
+        // list shows the default, which is what plays, yet choosing the
+        // default must still be sent, or the old device comes back with it.
+        bool chosenMissing = false;
     };
     static Direction directionFrom(const QVariantMap& reply, const char* list, const char* choice);
     void setBusy(bool busy);

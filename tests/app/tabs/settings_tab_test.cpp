@@ -242,6 +242,13 @@ TEST_F(SettingsTabTest, DeviceEntriesOfTheWrongShapeAreLeftOutAndAnUnknownChoice
     devices.choose(true, -1);
     test::DrainPostedEvents();
     EXPECT_EQ(receivedMethods(), QStringList{"audioDevices"});
+
+    // The speaker kept is gone: the list shows the default, and choosing it
+    // stores the default, or the old device would come back with it.
+    devices.choose(false, 0);
+    ASSERT_TRUE(WaitUntil([&] { return receivedMethods().size() == 3; }));
+    EXPECT_EQ(receivedMethods(), (QStringList{"audioDevices", "speakerDevice", "audioDevices"}));
+    EXPECT_EQ(host_->received()[1].arguments, uiengine::EncodableValue(""));
 }
 
 TEST_F(SettingsTabTest, ARefusedDeviceSaysSoAndReloads) {
