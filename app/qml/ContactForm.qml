@@ -59,7 +59,7 @@ ZovDialog {
                 font.pixelSize: Theme.fontCaption
                 color: Theme.textSecondary
             }
-            TextField {
+            ZovTextField {
                 id: nameField
                 objectName: "nameField"
                 width: parent.width

@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Controls.Material
 import app
 
 // A number field: whatever is typed or pasted keeps only 0-9, '*', '#' and
 // '+', in order, with the caret where the user left it. `edited` follows each
 // change the user made, after the filter.
-TextField {
+ZovTextField {
     id: field
 
     signal edited()

@@ -64,7 +64,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 Icon { glyph: IconGlyphs.person; color: Theme.textSecondary }
-                TextField {
+                ZovTextField {
                     id: extensionField
                     objectName: "extensionField"
                     Layout.fillWidth: true
@@ -82,7 +82,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 Icon { glyph: IconGlyphs.lock; color: Theme.textSecondary }
-                TextField {
+                ZovTextField {
                     id: passwordField
                     objectName: "passwordField"
                     Layout.fillWidth: true

@@ -37,6 +37,8 @@ QtObject {
     readonly property int radiusLarge: 10
     readonly property int listRowHeight: 60
     readonly property int focusRingWidth: 2
+    // How long a text field's caret blinks after the last key.
+    readonly property int caretBlinkSeconds: 10
     // Between a control's edge and its focus ring.
     readonly property int focusRingGap: 2
 

@@ -482,5 +482,42 @@ TEST_F(PagesQmlTest, EnterPressesTheButtonOrBoxTheKeyboardReached) {
     EXPECT_EQ(messages_, QStringList{"Informe o ramal e a senha."});
 }
 
+// A field's caret blinks for a while after the last key and then rests,
+// so a window nobody types in draws nothing; the next key wakes it.
+TEST_F(PagesQmlTest, TheCaretRestsAfterAWhileWithoutKeys) {
+    QQuickItem* root = open("ZovSoftphone");
+    ASSERT_NE(root, nullptr);
+    // As the host's view gives its root the focus.
+    root->forceActiveFocus();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (field = find("extensionField")) && field->hasActiveFocus(); }));
+    QQuickItem* caret = nullptr;
+    for (QQuickItem* child : field->childItems()) {
+        if (child->property("blinking").isValid()) caret = child;
+    }
+    ASSERT_NE(caret, nullptr);
+    caret->setProperty("blinkMilliseconds", 600);
+    type("1");
+    ASSERT_TRUE(WaitUntil([&] { return caret->property("blinking").toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] { return caret->opacity() == 0; })) << "it blinks";
+
+    ASSERT_TRUE(WaitUntil([&] { return !caret->property("blinking").toBool(); }));
+    EXPECT_EQ(caret->opacity(), 1.0) << "it rests lit";
+    EXPECT_TRUE(caret->isVisible());
+    // The frame that shows it lit, then nothing for twice the blink's half
+    // period, in which a blinking caret would have drawn.
+    QSignalSpy frames(window_.get(), &QQuickWindow::frameSwapped);
+    frames.wait(300);
+    frames.clear();
+    EXPECT_FALSE(frames.wait(1200)) << "the window still draws while nobody types";
+
+    type("2");
+    EXPECT_TRUE(caret->property("blinking").toBool());
+    EXPECT_EQ(field->property("text").toString(), "12");
+}
+
 }  // namespace
 }  // namespace zov
