@@ -54,15 +54,27 @@ void IncomingCallNotification::Alert(const std::string& peer) {
     notify << QString::fromUtf8(kTrayTooltip) << uint(0) << QString()
            << QString::fromUtf8(kIncomingCallTitle)
            << QString::fromStdString(IncomingCallText(peer)) << actions << hints << kNoTimeout;
+    // Whatever an earlier alert put up goes: only the ringing call's
+    // notification may stay, and its buttons act on that call alone.
+    Close();
+    const uint request = ++requests_;
     pending_ = true;
     closeWhenKnown_ = false;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(notify), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* call) {
+            [this, request](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
                 const QDBusPendingReply<uint> reply = *call;
+                if (reply.isError()) {
+                    if (request == requests_) pending_ = false;
+                    return;
+                }
+                if (request != requests_) {
+                    // A later alert took its place while the server answered.
+                    CloseId(reply.value());
+                    return;
+                }
                 pending_ = false;
-                if (reply.isError()) return;
                 id_ = reply.value();
                 shown_ = true;
                 if (closeWhenKnown_) Close();
@@ -79,10 +91,14 @@ void IncomingCallNotification::Close() {
         return;
     }
     if (!shown_) return;
-    QDBusMessage close = Method("CloseNotification");
-    close << id_;
-    bus_.asyncCall(close);
+    CloseId(id_);
     shown_ = false;
+}
+
+void IncomingCallNotification::CloseId(uint id) {
+    QDBusMessage close = Method("CloseNotification");
+    close << id;
+    bus_.asyncCall(close);
 }
 
 void IncomingCallNotification::OnActionInvoked(uint id, const QString& key) {

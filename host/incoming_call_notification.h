@@ -45,6 +45,7 @@ private slots:
 
 private:
     void Close();
+    void CloseId(uint id);
 
     std::function<void()> onAnswered_;
     QDBusConnection bus_;
@@ -55,6 +56,9 @@ private:
     // call stopped ringing meanwhile.
     bool pending_ = false;
     bool closeWhenKnown_ = false;
+    // Counts the alerts asked for: a reply to any but the latest belongs to
+    // a notification a later alert replaced.
+    uint requests_ = 0;
 };
 
 }  // namespace host

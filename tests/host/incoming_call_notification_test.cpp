@@ -9,12 +9,14 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "event_pump.h"
@@ -28,7 +30,7 @@ namespace zovtest {
 // What the desktop's notification service does, as far as the softphone
 // uses it: Notify hands out ids and remembers what it showed,
 // CloseNotification withdraws one, and a click on an action is a signal.
-class NotificationServer : public QObject {
+class NotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
@@ -57,14 +59,28 @@ public:
         Emit("NotificationClosed", {id, 2u});
     }
 
+    // Answers the Notify calls held back, oldest first, as a slow server
+    // does at last.
+    void AnswerLateOnes() {
+        for (const auto& [message, id] : std::exchange(late_, {})) {
+            bus_.send(message.createReply(QVariant::fromValue(id)));
+        }
+    }
+
     std::vector<Shown> shown;
     std::vector<uint> closed;
+    // Notify calls are answered only by AnswerLateOnes.
+    bool answerLate = false;
 
 public slots:
     uint Notify(const QString& appName, uint, const QString&, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints,
                 int timeout) {
         shown.push_back({++lastId_, appName, summary, body, actions, hints, timeout});
+        if (answerLate) {
+            setDelayedReply(true);
+            late_.emplace_back(message(), lastId_);
+        }
         return lastId_;
     }
     void CloseNotification(uint id) {
@@ -84,6 +100,7 @@ private:
 
     QDBusConnection bus_;
     uint lastId_ = 100;
+    std::vector<std::pair<QDBusMessage, uint>> late_;
 };
 
 namespace {
@@ -167,6 +184,26 @@ TEST_F(IncomingCallNotificationTest, RingingShowsTheCallerWithBothActionsUntilIt
     EXPECT_EQ(server_.closed, std::vector<uint>{shown.id});
     EXPECT_FALSE(notification_->Showing());
     EXPECT_EQ(answered_, 0);
+}
+
+// A second call alerts before the server has answered for the first
+// notification: the first is withdrawn once its id is known, never left up
+// for good with buttons that act on nothing.
+TEST_F(IncomingCallNotificationTest, AnAlertThatReplacesOneTheServerAnswersLateClosesIt) {
+    server_.answerLate = true;
+    notification_->Alert("1002");
+    notification_->Alert("1003");
+    ASSERT_TRUE(WaitUntil([&] { return server_.shown.size() == 2; }));
+    server_.AnswerLateOnes();
+    ASSERT_TRUE(WaitUntil([&] { return !server_.closed.empty(); }));
+    EXPECT_EQ(server_.closed, std::vector<uint>{server_.shown[0].id});
+
+    // The latest one is the one that goes with its call.
+    server_.answerLate = false;
+    notification_->Follow(host::CallState::None);
+    ASSERT_TRUE(WaitUntil([&] { return server_.closed.size() == 2; }));
+    EXPECT_EQ(server_.closed[1], server_.shown[1].id);
+    EXPECT_FALSE(notification_->Showing());
 }
 
 TEST_F(IncomingCallNotificationTest, AtenderAnswersTheCall) {
