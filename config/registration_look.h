@@ -1,6 +1,6 @@
 // How the extension's registration shows wherever the program shows it, in
-// the window's connection chip and on the tray icon: one label and one
-// colour per state, so the two never disagree.
+// the window's connection chip and on the tray icon: one label per state and
+// one colour rule, so the two never disagree.
 #pragma once
 
 namespace zov::registration_look {
@@ -10,9 +10,13 @@ inline constexpr char kConnectingLabel[] = "Conectando…";
 // Offline and failed alike: either way the extension takes no calls.
 inline constexpr char kOfflineLabel[] = "Desconectado";
 
+// The dot's colour: green while the extension takes calls, orange in every
+// other state (connecting, offline and failed alike), the same on the chip
+// and on the tray's badge.
 inline constexpr char kOnlineColour[] = "#2E7D32";
-inline constexpr char kConnectingColour[] = "#EF6C00";
-inline constexpr char kOfflineColour[] = "#9E9E9E";
+inline constexpr char kNotOnlineColour[] = "#EF6C00";
+
+constexpr const char* DotColour(bool online) { return online ? kOnlineColour : kNotOnlineColour; }
 
 // "Ramal 1001": the word the login screen asks the extension under.
 inline constexpr char kExtensionWord[] = "Ramal";

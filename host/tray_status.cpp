@@ -10,22 +10,17 @@ namespace look = zov::registration_look;
 TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extension) {
     // Connecting and online as the channel names the codes; everything else
     // shows as offline (failed included, as on the chip).
-    const char* label = look::kOfflineLabel;
-    const char* colour = look::kOfflineColour;
-    if (registration == RegistrationState::Ok) {
-        label = look::kOnlineLabel;
-        colour = look::kOnlineColour;
-    } else if (registration == RegistrationState::Progress) {
-        label = look::kConnectingLabel;
-        colour = look::kConnectingColour;
-    }
+    const bool online = registration == RegistrationState::Ok;
+    const char* label = online                                        ? look::kOnlineLabel
+                        : registration == RegistrationState::Progress ? look::kConnectingLabel
+                                                                      : look::kOfflineLabel;
     constexpr std::string_view kSeparator = " · ";
     std::string tooltip = zov::kProductName;
     if (!extension.empty()) {
         tooltip.append(kSeparator).append(look::kExtensionWord).append(" ").append(extension);
     }
     tooltip.append(kSeparator).append(label);
-    return {tooltip, colour};
+    return {tooltip, look::DotColour(online)};
 }
 
 }  // namespace host

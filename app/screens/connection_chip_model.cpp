@@ -13,9 +13,7 @@ ChipLook chipLookFor(SipRegistration state) {
     look.label = online                                 ? registration_look::kOnlineLabel
                  : state == SipRegistration::Connecting ? registration_look::kConnectingLabel
                                                         : registration_look::kOfflineLabel;
-    // The chip's dot is orange for every state but online.
-    look.dotColour =
-        online ? registration_look::kOnlineColour : registration_look::kConnectingColour;
+    look.dotColour = registration_look::DotColour(online);
     look.connectChecked = online;
     look.connectEnabled = down;
     look.disconnectChecked = down;

@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, TheTrayIconFollowsTheExtensionsRegistration) {
     const StateCase cases[] = {
         {ZOV_SIP_REGISTRATION_PROGRESS, "ZOV Zivez · Ramal 1001 · Conectando…", "#EF6C00"},
         {ZOV_SIP_REGISTRATION_OK, "ZOV Zivez · Ramal 1001 · Conectado", "#2E7D32"},
-        {ZOV_SIP_REGISTRATION_FAILED, "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
+        {ZOV_SIP_REGISTRATION_FAILED, "ZOV Zivez · Ramal 1001 · Desconectado", "#EF6C00"},
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.tooltip);

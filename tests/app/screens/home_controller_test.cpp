@@ -236,18 +236,21 @@ TEST(ConnectionChipTest, MenuFollowsTheRegistration) {
         SipRegistration state;
         bool online;
         const char* label;
+        // The tray's badge shows the same colour (TrayStatusTest).
+        const char* dotColour;
         bool connectChecked, connectEnabled, disconnectChecked, disconnectEnabled;
     } cases[] = {
-        {SipRegistration::Online, true, "Conectado", true, false, false, true},
-        {SipRegistration::Connecting, false, "Conectando…", false, false, false, true},
-        {SipRegistration::Offline, false, "Desconectado", false, true, true, false},
-        {SipRegistration::Failed, false, "Desconectado", false, true, true, true},
+        {SipRegistration::Online, true, "Conectado", "#2E7D32", true, false, false, true},
+        {SipRegistration::Connecting, false, "Conectando…", "#EF6C00", false, false, false, true},
+        {SipRegistration::Offline, false, "Desconectado", "#EF6C00", false, true, true, false},
+        {SipRegistration::Failed, false, "Desconectado", "#EF6C00", false, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const ChipLook look = chipLookFor(c.state);
         EXPECT_EQ(look.online, c.online);
         EXPECT_STREQ(look.label, c.label);
+        EXPECT_STREQ(look.dotColour, c.dotColour);
         EXPECT_EQ(look.connectChecked, c.connectChecked);
         EXPECT_EQ(look.connectEnabled, c.connectEnabled);
         EXPECT_EQ(look.disconnectChecked, c.disconnectChecked);

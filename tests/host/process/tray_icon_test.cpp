@@ -94,10 +94,10 @@ TEST(TrayStatusTest, TooltipNamesTheExtensionAndItsStateAndTheBadgeHasTheStatesC
     } cases[] = {
         {RegistrationState::Ok, "1001", "ZOV Zivez · Ramal 1001 · Conectado", "#2E7D32"},
         {RegistrationState::Progress, "1001", "ZOV Zivez · Ramal 1001 · Conectando…", "#EF6C00"},
-        {RegistrationState::None, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
-        {RegistrationState::Failed, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
-        {RegistrationState::Cleared, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#9E9E9E"},
-        {host::kRegistrationUnreported, "", "ZOV Zivez · Desconectado", "#9E9E9E"},
+        {RegistrationState::None, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#EF6C00"},
+        {RegistrationState::Failed, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#EF6C00"},
+        {RegistrationState::Cleared, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#EF6C00"},
+        {host::kRegistrationUnreported, "", "ZOV Zivez · Desconectado", "#EF6C00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(host::TrayStatusFor(c.code, c.extension), (host::TrayStatus{c.tooltip, c.colour}))
@@ -108,7 +108,8 @@ TEST(TrayStatusTest, TooltipNamesTheExtensionAndItsStateAndTheBadgeHasTheStatesC
 unsigned Rgb(const char* colour) { return unsigned(std::stoul(colour + 1, nullptr, 16)); }
 
 // The badge as the tray host draws the icon: a dot of the state's colour,
-// and none of the other states' colours, after each change.
+// and not the other colour, after each change (offline and failed from
+// online, where a stale icon would still be green).
 TEST(TrayBadgeTest, TheIconAndItsTooltipFollowTheRegistration) {
     namespace look = zov::registration_look;
     host::TrayIcon tray([] {}, [] {});
@@ -120,16 +121,16 @@ TEST(TrayBadgeTest, TheIconAndItsTooltipFollowTheRegistration) {
     const auto pixels = [&](const char* colour) {
         return g_session->CountPixels(*icon, 0, 0, width, height, Rgb(colour), 6);
     };
-    const char* colours[] = {look::kOnlineColour, look::kConnectingColour, look::kOfflineColour};
+    const char* colours[] = {look::kOnlineColour, look::kNotOnlineColour};
     using host::RegistrationState;
     const struct {
         RegistrationState code;
         const char* shown;
-    } changes[] = {{RegistrationState::Progress, look::kConnectingColour},
+    } changes[] = {{RegistrationState::Progress, look::kNotOnlineColour},
                    {RegistrationState::Ok, look::kOnlineColour},
-                   {RegistrationState::None, look::kOfflineColour},
-                   {RegistrationState::Failed, look::kOfflineColour},
-                   {RegistrationState::Progress, look::kConnectingColour}};
+                   {RegistrationState::None, look::kNotOnlineColour},
+                   {RegistrationState::Ok, look::kOnlineColour},
+                   {RegistrationState::Failed, look::kNotOnlineColour}};
     for (const auto& change : changes) {
         SCOPED_TRACE(static_cast<int32_t>(change.code));
         const host::TrayStatus status = host::TrayStatusFor(change.code, "1001");
@@ -149,7 +150,7 @@ TEST(TrayBadgeTest, TheIconAndItsTooltipFollowTheRegistration) {
     const std::optional<XWindow> again = Await(&XSession::FindTrayIcon);
     ASSERT_TRUE(again);
     EXPECT_TRUE(WaitUntil([&] {
-        return g_session->CountPixels(*again, 0, 0, width, height, Rgb(look::kConnectingColour),
+        return g_session->CountPixels(*again, 0, 0, width, height, Rgb(look::kNotOnlineColour),
                                       6) >= 4;
     }));
 }
