@@ -22,6 +22,15 @@ bool serves(const LinphoneAudioDevice* device, bool input) {
 
 const char* text_or_empty(const char* text) { return text != nullptr ? text : ""; }
 
+// ALSA's "default" PCM is no device of its own but the route to the sound
+// system's default device (PulseAudio's, where it runs), which the empty id
+// already chooses: offered too, the default would show twice.
+bool is_default_route(const LinphoneAudioDevice* device) {
+    const std::string_view driver = text_or_empty(linphone_audio_device_get_driver_name(device));
+    const std::string_view name = text_or_empty(linphone_audio_device_get_device_name(device));
+    return driver == "ALSA" && name == "default";
+}
+
 // The list and every device in it are the caller's: freed on every path.
 class DeviceList {
 public:
@@ -37,7 +46,7 @@ public:
     void each(bool input, Visit&& visit) const {
         for (const bctbx_list_t* item = list_; item != nullptr; item = item->next) {
             auto* device = static_cast<LinphoneAudioDevice*>(item->data);
-            if (serves(device, input)) visit(device);
+            if (serves(device, input) && !is_default_route(device)) visit(device);
         }
     }
 

@@ -74,7 +74,9 @@ ZOV_SIP_EXPORT int32_t zov_sip_set_audio_gain(bool microphone, double gain);
 // Setting applies the device with that id at once, to the current calls and
 // the next ones: 0 applied; -1 refused (engine stopped, id null or not one of
 // that direction's devices). The id "" is liblinphone's default device; the
-// choice reads back "" for it and while stopped.
+// choice reads back "" for it and while stopped. A pseudo-device that only
+// routes to the system's default (ALSA's "default") is neither listed nor
+// taken: "" is the one way to choose the default.
 ZOV_SIP_EXPORT int32_t zov_sip_list_audio_devices(bool input);
 ZOV_SIP_EXPORT const char* zov_sip_listed_audio_device_id(bool input, int32_t index);
 ZOV_SIP_EXPORT const char* zov_sip_listed_audio_device_name(bool input, int32_t index);

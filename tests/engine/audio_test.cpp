@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <linphone/core.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -151,6 +152,30 @@ TEST_F(AudioDeviceTest, AChoiceAppliesAtOnceAndTheEmptyIdGoesBackToTheDefault) {
 
         ASSERT_EQ(zov_sip_set_audio_device(input, ""), 0);
         EXPECT_EQ(zov_sip_audio_device(input), defaultName);
+        EXPECT_STREQ(zov_sip_audio_device_choice(input), "");
+    }
+}
+
+// liblinphone also offers ALSA's "default", the route to the sound server's
+// default device, in both directions: the empty id is the only default.
+TEST_F(AudioDeviceTest, TheSystemDefaultIsChosenOnlyThroughTheEmptyId) {
+    ASSERT_EQ(zov_sip_start(), 0);
+    std::string route;
+    bctbx_list_t* all = linphone_core_get_extended_audio_devices(g_engine.core);
+    for (const bctbx_list_t* item = all; item != nullptr; item = item->next) {
+        const auto* device = static_cast<const LinphoneAudioDevice*>(item->data);
+        if (std::string(linphone_audio_device_get_device_name(device)) == "default") {
+            route = linphone_audio_device_get_id(device);
+        }
+    }
+    bctbx_list_free_with_data(all,
+                              reinterpret_cast<bctbx_list_free_func>(linphone_audio_device_unref));
+    ASSERT_NE(route, "") << "liblinphone offers no \"default\" here";
+    for (bool input : {true, false}) {
+        SCOPED_TRACE(input ? "microphones" : "speakers");
+        EXPECT_EQ(IdNamed(input, "default"), "");
+        EXPECT_NE(IdNamed(input, input ? kSecondMicrophone : kSecondSpeaker), "");
+        EXPECT_EQ(zov_sip_set_audio_device(input, route.c_str()), -1);
         EXPECT_STREQ(zov_sip_audio_device_choice(input), "");
     }
 }
