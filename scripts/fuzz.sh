@@ -36,6 +36,8 @@ seeds_of() {
 }
 
 # The fuzz preset (CMakePresets.json) builds with clang, here in $build.
+source "$root/scripts/build-folder.sh"
+forget_foreign_cache "$build"
 cmake -S "$root" --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "${ZOV_JOBS:-2}" --target "${targets[@]}"
 

@@ -18,6 +18,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/install-deps.sh
+source scripts/build-folder.sh
+forget_foreign_cache build
 cmake --preset default >/dev/null
 cmake --build build -j "${ZOV_JOBS:-2}" --target long_use_bench app_end_to_end_test \
     zov_softphone zov_app zov_demo_peer

@@ -24,6 +24,8 @@ rounds=${ZOV_MEASURE_ROUNDS:-5}
 quiet_seconds=${ZOV_MEASURE_QUIET:-30}
 cpu_seconds=${ZOV_MEASURE_CPU:-60}
 
+source "$root/scripts/build-folder.sh"
+forget_foreign_cache "$build"
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" --preset default -B "$build" >/dev/null
 fi

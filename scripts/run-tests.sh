@@ -25,6 +25,8 @@ git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror ||
 
 jobs=${ZOV_JOBS:-2}
 # The configure presets name the build folders (CMakePresets.json).
+source scripts/build-folder.sh
+forget_foreign_cache build
 cmake --preset default >/dev/null
 cmake --build build -j "$jobs"
 
@@ -43,6 +45,7 @@ source scripts/test-sound-server.sh
 if [ "${ZOV_SKIP_SANITIZERS:-0}" != 1 ]; then
     # Only the programs of the tests labelled "sanitizer" (see
     # zov_sanitizer_tests in tests/CMakeLists.txt).
+    forget_foreign_cache build-asan
     cmake --preset sanitizer >/dev/null
     cmake --build build-asan -j "$jobs" --target zov_sanitizer_tests
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

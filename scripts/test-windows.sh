@@ -11,6 +11,8 @@ bash scripts/install-deps.sh
 jobs=${ZOV_JOBS:-2}
 build=${ZOV_WINDOWS_BUILD_DIR:-build-windows}
 
+source scripts/build-folder.sh
+forget_foreign_cache "$build"
 cmake --preset windows-wine-tests -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs"
 
