@@ -9,6 +9,7 @@
 
 #include "app_icon.h"
 #include "channel_contract.h"
+#include "close_confirmation.h"
 #include "finished_call.h"
 #include "incoming_call_text.h"
 #include "url_opener.h"
@@ -122,6 +123,12 @@ bool MainWindow::HandleMessage(QEvent* event) {
             this, [this] { Minimise(); }, Qt::QueuedConnection);
         return false;
     }
+    if (event->type() == QEvent::Close && CloseNeedsConfirmation()) {
+        // The window and the call stay until the user answers.
+        event->ignore();
+        AskBeforeClosing();
+        return true;
+    }
     if (event->type() == QEvent::ApplicationFontChange && viewController_) {
         viewController_->ReloadSystemFonts();
     }
@@ -134,6 +141,13 @@ void MainWindow::Minimise() {
     if (!AddTrayIcon()) return;
     EnterTray();
     Handle()->hide();
+}
+
+void MainWindow::AskBeforeClosing() {
+    // The question shows over the window, which leaves the tray or the
+    // taskbar for it.
+    if (inTray_ || IsMinimised()) RestoreWindow();
+    closeQuestion_.Ask(Handle(), [this] { CloseNow(); });
 }
 
 void MainWindow::EnterTray() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "click_to_call.h"
+#include "close_question.h"
 #include "event_pump.h"
 #include "incoming_call_notification.h"
 #include "ini_settings_store.h"
@@ -44,6 +45,8 @@ protected:
 
 private:
     void Minimise();
+    // Closing during a call: the window comes forward and the user is asked.
+    void AskBeforeClosing();
     void EnterTray();
     void WatchTrayHost();
     void IncomingCallAlert(const std::string& peer);
@@ -69,6 +72,7 @@ private:
     std::optional<DialRequest> pendingDial_;
     std::string registeredExtension_;
     IncomingCallNotification notification_;
+    CloseQuestion closeQuestion_;
 };
 
 }  // namespace host

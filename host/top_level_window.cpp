@@ -98,13 +98,17 @@ void TopLevelWindow::Teardown() {
     windowHandle_ = nullptr;
 }
 
+void TopLevelWindow::CloseNow() {
+    QMetaObject::invokeMethod(
+        this, [this] { Destroy(); }, Qt::QueuedConnection);
+}
+
 bool TopLevelWindow::HandleMessage(QEvent* event) {
     switch (event->type()) {
         case QEvent::Close:
             // Closing ends the program: the window is destroyed, never hidden.
             static_cast<QCloseEvent*>(event)->accept();
-            QMetaObject::invokeMethod(
-                this, [this] { Destroy(); }, Qt::QueuedConnection);
+            CloseNow();
             return true;
         case QEvent::Show:
             // Comes before the window is mapped, whichever way it is shown

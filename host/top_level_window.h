@@ -13,7 +13,8 @@
 // the same:
 //
 //   WM_CREATE / AfterCreate     -> CreateWindowAt, before the content exists
-//   WM_CLOSE                    -> QEvent::Close (accepted: the window is destroyed)
+//   WM_CLOSE                    -> QEvent::Close (accepted: the window is destroyed;
+//                                  ignored while the user is asked first)
 //   WM_DESTROY                  -> Destroy(): BeforeDestroy, quit
 //   WM_SIZE (SIZE_MINIMIZED),
 //   WM_SYSCOMMAND SC_MINIMIZE   -> QEvent::WindowStateChange to minimised, or the
@@ -73,6 +74,9 @@ protected:
     virtual bool AfterCreate() { return true; }
     virtual void BeforeDestroy() {}
     void Teardown();
+    // What an accepted close leads to: the window is destroyed once the
+    // event that asked for it is done.
+    void CloseNow();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

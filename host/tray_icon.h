@@ -9,16 +9,13 @@
 #include <functional>
 #include <memory>
 
+#include "host_messages.h"
 #include "tray_status.h"
 
 class QMenu;
 class QSystemTrayIcon;
 
 namespace host {
-
-inline constexpr char kTrayTooltip[] = "ZOV Zivez";
-inline constexpr char kTrayOpenText[] = "Abrir ZOV Zivez";
-inline constexpr char kTrayQuitText[] = "Sair";
 
 class TrayIcon {
 public:

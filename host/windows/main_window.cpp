@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "click_to_call.h"
+#include "close_confirmation.h"
 #include "executable_folder.h"
 #include "incoming_call_alert.h"
 #include "shell_open.h"
@@ -151,6 +152,18 @@ bool MainWindow::Minimise(HWND window) {
     return true;
 }
 
+bool MainWindow::MayClose(HWND window) {
+    // A close that arrives while the question is open (posted by another
+    // program, say) waits for its answer.
+    if (askingToClose_) return false;
+    if (!CloseNeedsConfirmation()) return true;
+    if (inTray_ || IsIconic(window)) RestoreWindow(window);
+    askingToClose_ = true;
+    const bool confirmed = confirmClose_(window);
+    askingToClose_ = false;
+    return confirmed;
+}
+
 void MainWindow::OnTrayEvent(HWND window, UINT event) {
     switch (event) {
         case WM_CONTEXTMENU:
@@ -198,6 +211,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         OnTrayEvent(window, LOWORD(lParam));
         return 0;
     }
+    if (message == WM_CLOSE && !MayClose(window)) return 0;
     if (message == WM_DESTROY) {
         KillTimer(window, kEventTimerId);
         if (inTray_) {

@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "click_to_call.h"
+#include "close_question.h"
 #include "event_pump.h"
 #include "registry_settings_store.h"
 #include "run_key_startup_entry.h"
@@ -30,6 +32,9 @@ public:
     // once the UI listens for events.
     void RequestDial(DialRequest request);
     bool AddTrayIcon(HWND window);
+    // How a close during a call is confirmed; AskToEndCallAndQuit unless
+    // replaced.
+    void SetCloseConfirmation(CloseConfirmation confirm) { confirmClose_ = std::move(confirm); }
 
     bool InTray() const { return inTray_; }
     // The tooltip and badge the tray icon shows, or would show from the tray.
@@ -44,6 +49,9 @@ protected:
 
 private:
     bool Minimise(HWND window);
+    // WM_CLOSE: true when the window may close now. During a call the window
+    // comes forward and the user is asked.
+    bool MayClose(HWND window);
     void ShowRegistrationOnTray();
     void SendDialRequest();
     // A second start's WM_COPYDATA; false when it is not one of ours.
@@ -65,6 +73,8 @@ private:
     std::string registeredExtension_;
     TrayStatus trayStatus_ = TrayStatusFor(RegistrationState::None, {});
     SipHandlerContext handlerContext_;
+    CloseConfirmation confirmClose_ = AskToEndCallAndQuit;
+    bool askingToClose_ = false;
 };
 
 }  // namespace host

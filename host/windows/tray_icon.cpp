@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <string>
 
+#include "host_messages.h"
 #include "icon_badge.h"
 #include "wide_text.h"
 #include "window_constants.h"
@@ -70,8 +71,12 @@ void FocusTrayIcon(HWND window) {
 UINT ShowTrayMenu(HWND window) {
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) return 0;
-    AppendMenuW(menu, MF_STRING, kTrayMenuOpen, kTrayMenuOpenText);
-    AppendMenuW(menu, MF_STRING, kTrayMenuQuit, kTrayMenuQuitText);
+    std::wstring open;
+    std::wstring quit;
+    Utf16FromUtf8(kTrayOpenText, &open);
+    Utf16FromUtf8(kTrayQuitText, &quit);
+    AppendMenuW(menu, MF_STRING, kTrayMenuOpen, open.c_str());
+    AppendMenuW(menu, MF_STRING, kTrayMenuQuit, quit.c_str());
     SetMenuDefaultItem(menu, kTrayMenuOpen, FALSE);
     POINT cursor{};
     GetCursorPos(&cursor);

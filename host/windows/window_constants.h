@@ -30,7 +30,5 @@ inline constexpr SIZE kWindowSize{315, 465};
 
 inline constexpr UINT kTrayMenuOpen = 1;
 inline constexpr UINT kTrayMenuQuit = 2;
-inline constexpr wchar_t kTrayMenuOpenText[] = L"Abrir ZOV Zivez";
-inline constexpr wchar_t kTrayMenuQuitText[] = L"Sair";
 
 }  // namespace host

@@ -46,6 +46,9 @@ TEST(ProgramResourcesTest, IconVersionAndManifestAreInTheExecutable) {
     EXPECT_NE(text.find(">PerMonitorV2<"), std::string::npos);
     EXPECT_NE(text.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos)
         << "Windows 10";
+    EXPECT_NE(text.find("\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+              std::string::npos)
+        << "the task dialog's common controls";
     FreeLibrary(image);
 
     DWORD unused = 0;

@@ -16,7 +16,8 @@ struct SipEngineDouble {
     int32_t startResult = 0;
     int32_t registerResult = -1;
     int32_t registrationState = ZOV_SIP_REGISTRATION_NONE;
-    int32_t callState = ZOV_SIP_CALL_IDLE;
+    // As the engine reports no call.
+    int32_t callState = ZOV_SIP_CALL_NONE;
     int32_t transferPhase = ZOV_SIP_TRANSFER_IDLE;
     std::string peer;
     std::string device = "";

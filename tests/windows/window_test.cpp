@@ -1,7 +1,8 @@
 // The main window with the view and the SIP engine replaced by doubles:
 // creation, minimising to the tray and back, the hidden start, the shell
 // restart, the event timer, the tray's registration status, the
-// incoming-call alert, the sign-in start, click-to-call and the close.
+// incoming-call alert, the sign-in start, click-to-call, and the close with
+// its question during a call.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -234,6 +235,69 @@ TEST_F(MainWindowTest, CloseDestroysTheWindowStopsTheEngineAndQuits) {
     EXPECT_EQ(wintest::Engine().stops, 1);
     MSG quit;
     EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// Closing during a call asks first: the window comes out of the tray to own
+// the question, a close that arrives meanwhile is not asked again, and only
+// a confirmation lets the close through. A modal dialog cannot be answered
+// here, so a double stands in for the question and answers as the user.
+TEST_F(MainWindowTest, ClosingDuringACallAsksFirstWithTheWindowInFront) {
+    Create(true);
+    HWND window = Window();
+    window_->SetQuitOnDestroy(true);
+    struct Asked {
+        HWND owner;
+        bool shown;
+        bool inTray;
+    };
+    std::vector<Asked> asked;
+    bool confirm = false;
+    window_->SetCloseConfirmation([&](HWND owner) {
+        asked.push_back({owner, IsWindowVisible(owner) != FALSE, window_->InTray()});
+        SendMessageW(owner, WM_CLOSE, 0, 0);
+        return confirm;
+    });
+    wintest::Engine().callState = ZOV_SIP_CALL_STREAMS_RUNNING;
+    MSG quit;
+
+    // The tray menu's "Sair", declined.
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_EQ(asked.size(), 1u) << "asked once, the close posted meanwhile included";
+    EXPECT_EQ(asked[0].owner, window);
+    EXPECT_TRUE(asked[0].shown) << "the question needs the window in front";
+    EXPECT_FALSE(asked[0].inTray);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(content_->HasChannel());
+    EXPECT_EQ(wintest::Engine().stops, 0) << "the call goes on";
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+
+    // The title bar's button or Alt+F4 (the system menu's close), confirmed.
+    confirm = true;
+    SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(wintest::Engine().stops, 1);
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(MainWindowTest, WithoutALiveCallTheWindowClosesWithoutAsking) {
+    const int32_t noCall[] = {ZOV_SIP_CALL_NONE, ZOV_SIP_CALL_ERROR, ZOV_SIP_CALL_END,
+                              ZOV_SIP_CALL_RELEASED};
+    for (const int32_t state : noCall) {
+        SCOPED_TRACE(state);
+        Create(false);
+        HWND window = Window();
+        int asked = 0;
+        window_->SetCloseConfirmation([&](HWND) {
+            ++asked;
+            return false;
+        });
+        wintest::Engine().callState = state;
+        SendMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(asked, 0);
+        EXPECT_FALSE(IsWindow(window));
+        window_.reset();
+    }
 }
 
 TEST_F(MainWindowTest, TheStartupSwitchWritesThisProgramInTheRunKey) {

@@ -539,6 +539,80 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
     ASSERT_TRUE(WaitUntil([&] { return third.Call() == nullptr; }));
 }
 
+// Closing the window during a call asks first, whichever way the close
+// comes, and the question is answered from the keyboard. Declined, the
+// window and the call stay, and once the call is over the window closes at
+// once. Asked from the tray's "Sair", the window comes back to show the
+// question; confirmed, the call ends and the program exits.
+TEST_F(SoftphoneEndToEndTest, ClosingDuringACallAsksFirst) {
+    const Control question{"label", "Encerrar a chamada e sair?"};
+    const Control endAndQuit = Button("Encerrar e sair");
+    const Control keepCall = Button("Cancelar");
+    peer_->SetAutoAnswer(true);
+    const auto call = [&](XWindow window) {
+        LogIn(window, false);
+        ASSERT_TRUE(Focus(window, kNumberField));
+        ASSERT_TRUE(session_->Type("1002"));
+        ASSERT_TRUE(session_->Key("Return"));
+        ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    };
+
+    // The title bar's close, declined from the keyboard: the question has
+    // it, on "Cancelar".
+    XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    call(window);
+    ASSERT_TRUE(session_->Close(window));
+    ASSERT_TRUE(Shows(question));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<AccessibleNode> button = Find(keepCall);
+        return button && button->Focused();
+    })) << tree_->Describe();
+    Snap(window, "close-during-call");
+    ASSERT_TRUE(session_->Key("Escape"));
+    ASSERT_TRUE(WaitUntil([&] { return !Find(question); })) << tree_->Describe();
+    EXPECT_EQ(peer_->State(), LinphoneCallStreamsRunning);
+    EXPECT_TRUE(session_->IsOnScreen(window));
+    Press(window, "Encerrar");
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+    ASSERT_TRUE(session_->Close(window));
+    EXPECT_EQ(phone_->WaitForExit(15s), "exited with status 0") << "asked with no call";
+
+    // The tray menu's "Sair" ("Abrir ZOV Zivez" above it, of one height),
+    // confirmed on the other button.
+    window = Start();
+    ASSERT_NE(window, 0u);
+    call(window);
+    ASSERT_TRUE(session_->StartTrayHost()) << session_->error();
+    ASSERT_TRUE(session_->Minimise(window));
+    ASSERT_TRUE(WaitUntil([&] { return !session_->IsOnScreen(window); }, 10s));
+    std::optional<XWindow> icon;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (icon = session_->FindTrayIcon(phone_->pid())).has_value(); }, 10s));
+    // A click that comes while the tray host is still settling the icon is
+    // lost, as a user's would be; the user clicks again.
+    std::optional<XWindow> menu;
+    for (int click = 0; click < 3 && !menu; ++click) {
+        const auto [iconWidth, iconHeight] = session_->SizeOf(*icon);
+        ASSERT_TRUE(session_->Click(*icon, iconWidth / 2, iconHeight / 2, 3));
+        WaitUntil([&] { return (menu = session_->FindPopup(phone_->pid())).has_value(); }, 3s);
+    }
+    ASSERT_TRUE(menu) << "the tray menu did not open";
+    const auto [menuWidth, menuHeight] = session_->SizeOf(*menu);
+    ASSERT_TRUE(session_->Click(*menu, menuWidth / 2, menuHeight * 3 / 4, 1));
+    ASSERT_TRUE(Shows(question));
+    EXPECT_TRUE(session_->IsOnScreen(window)) << "the question shows over the window";
+    EXPECT_EQ(peer_->State(), LinphoneCallStreamsRunning);
+    ASSERT_TRUE(session_->Key("Tab"));
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<AccessibleNode> button = Find(endAndQuit);
+        return button && button->Focused();
+    })) << tree_->Describe();
+    ASSERT_TRUE(session_->Key("space"));
+    EXPECT_EQ(phone_->WaitForExit(15s), "exited with status 0");
+    EXPECT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; })) << "the call did not end";
+}
+
 TEST_F(SoftphoneEndToEndTest, KeypadDigitsAndMuteDuringACall) {
     peer_->SetAutoAnswer(true);
     const XWindow window = Start();
