@@ -4,18 +4,73 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import app
 
-// The call panel: what is happening and with whom, and the buttons of the
-// call state, in order; under them the mute and the keypad, which while it
-// shows takes the place of the state's buttons and the keyboard's digits.
+// The call panel: what is happening and with whom; the state's buttons, in
+// order, the filled and outlined ones two to a row and the bare "Encerrar"
+// beside the mute and keypad toggles; under them the keypad while it is
+// open. Nothing above the toggles changes when the keypad opens or closes,
+// so the toggles stay under the pointer and the state's buttons stay in view
+// above the keys within the content area.
 ColumnLayout {
     id: panel
 
     required property DialerController dialer
     readonly property bool consultationOpen: consultation.visible
+    // The state's filled and outlined buttons share the grid; the bare one,
+    // "Encerrar", always the state's last, sits on the toggles' row.
+    readonly property int pillCount: {
+        let count = 0
+        for (let i = 0; i < dialer.buttons.length; ++i) {
+            if (dialer.buttons[i].emphasis !== ButtonEmphasis.Text) ++count
+        }
+        return count
+    }
+    readonly property bool hasTextButton: dialer.buttons.length > pillCount
+    // Short enough that the keys fit under the state's buttons.
+    readonly property int keyRowHeight: 26
 
-    spacing: Theme.spacingLarge
+    spacing: Theme.spacingSmall
 
     InCallController { id: inCall }
+
+    // A button of the state, as one row's share of the width; its text
+    // wraps rather than being cut.
+    component StateButton: PillButton {
+        id: stateButton
+
+        required property var modelData
+
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        Layout.preferredHeight: Theme.pillHeightCompact
+        topInset: 0
+        bottomInset: 0
+        leftPadding: Theme.spacingMedium
+        rightPadding: Theme.spacingMedium
+        text: modelData.text
+        enabled: modelData.enabled
+        emphasis: modelData.emphasis
+        // Reached with Tab; a click leaves the keyboard focus where it is,
+        // so the consultation dialog's field keeps it.
+        focusPolicy: Qt.TabFocus
+        Material.foreground: modelData.emphasis === ButtonEmphasis.Text ? Theme.danger : undefined
+        contentItem: Label {
+            text: stateButton.text
+            font: stateButton.font
+            color: !stateButton.enabled ? stateButton.Material.hintTextColor
+                   : stateButton.highlighted ? stateButton.Material.primaryHighlightedTextColor
+                   : stateButton.Material.foreground
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+        }
+        onClicked: {
+            if (modelData.action === DialerController.StartConsultation)
+                consultation.start()
+            else
+                panel.dialer.runAction(modelData.action)
+        }
+    }
 
     // An outlined pill with an icon, filled while its function is on.
     component InCallToggle: PillButton {
@@ -27,6 +82,11 @@ ColumnLayout {
 
         Layout.fillWidth: true
         Layout.preferredWidth: 1
+        Layout.preferredHeight: Theme.pillHeightCompact
+        topInset: 0
+        bottomInset: 0
+        leftPadding: Theme.spacingMedium
+        rightPadding: Theme.spacingMedium
         checkable: false
         focusPolicy: Qt.TabFocus
         fill: checked ? Theme.fillSelected : (down ? Theme.fillSubtle : "transparent")
@@ -34,21 +94,23 @@ ColumnLayout {
         Accessible.role: Accessible.CheckBox
         Accessible.checkable: true
         Accessible.checked: checked
-        contentItem: Row {
-            spacing: Theme.spacingSmall
-            // The icon and caption sit one spacing right of the centre.
-            leftPadding: (width - children[0].width - children[1].width - spacing) / 2 + spacing
-            Icon {
-                glyph: toggle.glyph
-                size: Theme.iconSmall
-                color: toggle.foreground
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Label {
-                text: toggle.text
-                color: toggle.foreground
-                font.weight: Font.Medium
-                anchors.verticalCenter: parent.verticalCenter
+        contentItem: Item {
+            implicitHeight: children[0].implicitHeight
+            Row {
+                anchors.centerIn: parent
+                spacing: Theme.spacingXSmall
+                Icon {
+                    glyph: toggle.glyph
+                    size: Theme.iconSmall
+                    color: toggle.foreground
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Label {
+                    text: toggle.text
+                    color: toggle.foreground
+                    font.weight: Font.Medium
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
         }
     }
@@ -56,7 +118,7 @@ ColumnLayout {
     Label {
         objectName: "stateLine"
         Layout.fillWidth: true
-        Layout.bottomMargin: Theme.spacingLarge
+        Layout.bottomMargin: Theme.spacingXSmall
         text: panel.dialer.stateLine
         textFormat: Text.PlainText
         font.pixelSize: Theme.fontLarge
@@ -65,26 +127,80 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
 
+    GridLayout {
+        Layout.fillWidth: true
+        visible: panel.pillCount > 0
+        columns: panel.pillCount > 1 ? 2 : 1
+        rowSpacing: Theme.spacingSmall
+        columnSpacing: Theme.spacingSmall
+
+        Repeater {
+            model: panel.dialer.buttons
+            StateButton { visible: modelData.emphasis !== ButtonEmphasis.Text }
+        }
+    }
+
+    RowLayout {
+        objectName: "toggleRow"
+        Layout.fillWidth: true
+        visible: inCall.muteAvailable || panel.hasTextButton
+        spacing: Theme.spacingSmall
+
+        InCallToggle {
+            objectName: "muteButton"
+            visible: inCall.muteAvailable
+            text: "Mudo"
+            glyph: inCall.muted ? IconGlyphs.micOff : IconGlyphs.mic
+            checked: inCall.muted
+            onClicked: inCall.toggleMute()
+        }
+        InCallToggle {
+            id: keypadToggle
+            objectName: "keypadButton"
+            visible: inCall.muteAvailable
+            text: "Teclado"
+            glyph: IconGlyphs.dialpad
+            checked: inCall.keypadOpen
+            enabled: inCall.keypadAvailable
+            onClicked: inCall.toggleKeypad()
+        }
+        Repeater {
+            model: panel.dialer.buttons
+            StateButton { visible: modelData.emphasis === ButtonEmphasis.Text }
+        }
+    }
+
     ColumnLayout {
         id: keypad
         objectName: "inCallKeypad"
         Layout.fillWidth: true
+        Layout.topMargin: Theme.spacingXSmall
         visible: inCall.keypadOpen
-        spacing: Theme.spacingMedium
+        spacing: Theme.spacingXSmall
 
-        Keys.onPressed: event => { event.accepted = inCall.press(event.text) }
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Escape) {
+                inCall.closeKeypad()
+                // The keyboard goes back to the toggle that opened it.
+                keypadToggle.forceActiveFocus()
+                event.accepted = true
+            } else {
+                event.accepted = inCall.press(event.text)
+            }
+        }
         // Deferred, as the dial pad's field: the keypad is not shown yet.
         onVisibleChanged: if (visible) Qt.callLater(() => keypad.forceActiveFocus()) // qmllint disable type
 
         Label {
             objectName: "sentDigits"
             Layout.fillWidth: true
-            Layout.preferredHeight: 28
+            Layout.preferredHeight: 22
             text: inCall.digits
             textFormat: Text.PlainText
-            font.pixelSize: Theme.fontHeadline
+            font.pixelSize: Theme.fontLarge
             font.letterSpacing: 2
             horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
             // The latest digits stay in view.
             elide: Text.ElideLeft
             Accessible.name: "Dígitos enviados"
@@ -94,53 +210,8 @@ ColumnLayout {
         }
         DialKeys {
             Layout.fillWidth: true
+            keyHeight: panel.keyRowHeight
             onKeyPressed: key => inCall.press(key)
-        }
-    }
-
-    Repeater {
-        model: panel.dialer.buttons
-        PillButton {
-            required property var modelData
-            Layout.fillWidth: true
-            visible: !inCall.keypadOpen
-            text: modelData.text
-            enabled: modelData.enabled
-            emphasis: modelData.emphasis
-            // Reached with Tab; a click leaves the keyboard focus where it
-            // is, so the consultation dialog's field keeps it.
-            focusPolicy: Qt.TabFocus
-            Material.foreground: modelData.emphasis === ButtonEmphasis.Text ? Theme.danger : undefined
-            onClicked: {
-                if (modelData.action === DialerController.StartConsultation)
-                    consultation.start()
-                else
-                    panel.dialer.runAction(modelData.action)
-            }
-        }
-    }
-
-    RowLayout {
-        Layout.fillWidth: true
-        visible: inCall.muteAvailable
-        spacing: Theme.spacingLarge
-
-        InCallToggle {
-            objectName: "muteButton"
-            text: inCall.muted ? "Mudo ativado" : "Mudo"
-            glyph: inCall.muted ? IconGlyphs.micOff : IconGlyphs.mic
-            checked: inCall.muted
-            Accessible.name: "Mudo"
-            onClicked: inCall.toggleMute()
-        }
-        InCallToggle {
-            objectName: "keypadButton"
-            text: "Teclado"
-            glyph: IconGlyphs.dialpad
-            checked: inCall.keypadOpen
-            enabled: inCall.keypadAvailable
-            Accessible.name: "Teclado"
-            onClicked: inCall.toggleKeypad()
         }
     }
 

@@ -10,6 +10,8 @@ GridLayout {
     id: keys
 
     signal keyPressed(string key)
+    // The call panel's keypad shares the content area with the call's buttons.
+    property int keyHeight: 36
 
     columns: 3
     rowSpacing: 5
@@ -27,7 +29,7 @@ GridLayout {
             required property var modelData
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            Layout.preferredHeight: 36
+            Layout.preferredHeight: keys.keyHeight
             topInset: 0
             bottomInset: 0
             flat: true

@@ -32,6 +32,8 @@ QtObject {
 
     // Shapes
     readonly property int pillHeight: 40
+    // The call panel's buttons, which share the content area with the keys.
+    readonly property int pillHeightCompact: 36
     readonly property int radiusSmall: 4
     readonly property int radiusMedium: 8
     readonly property int radiusLarge: 10

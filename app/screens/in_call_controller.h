@@ -33,6 +33,7 @@ public:
     bool muted() const { return muted_; }
 
     Q_INVOKABLE void toggleKeypad();
+    Q_INVOKABLE void closeKeypad() { setKeypadOpen(false); }
     // One key of the keypad, or a character typed on the keyboard while it
     // shows: a DTMF digit is sent and true returned; anything else is left
     // alone (false) for the keyboard's other uses.

@@ -305,6 +305,26 @@ protected:
                                              << tree_->Describe();
     }
 
+    // The control shows whole inside the window and above the tab bar: the
+    // dialer shows it without scrolling.
+    ::testing::AssertionResult InView(XWindow window, const Control& control) {
+        const std::optional<XSession::Rectangle> tabs = PlaceOf(window, Tab("Discador"));
+        const std::optional<XSession::Rectangle> place = PlaceOf(window, control);
+        if (!tabs || !place) {
+            return ::testing::AssertionFailure() << "no " << control.name << " or no tab bar in:\n"
+                                                 << tree_->Describe();
+        }
+        const int width = session_->SizeOf(window).first;
+        if (place->x < 0 || place->x + place->width > width || place->y < 0 ||
+            place->y + place->height > tabs->y) {
+            return ::testing::AssertionFailure()
+                   << control.name << " at " << place->x << "," << place->y << " " << place->width
+                   << "x" << place->height << " is not wholly above the tab bar at " << tabs->y
+                   << " in a window " << width << " wide";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     // A button of the call panel, once the panel shows it for the latest
     // state.
     void Press(XWindow window, const char* panelButton) {
@@ -654,7 +674,44 @@ TEST_F(SoftphoneEndToEndTest, KeypadDigitsAndMuteDuringACall) {
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 }
 
-TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
+// With the keypad open, everything the call needs shows whole above the tab
+// bar without scrolling, and the toggles stay where the pointer left them.
+TEST_F(SoftphoneEndToEndTest, TheInCallKeypadLeavesTheCallsButtonsInViewAndEscapeClosesIt) {
+    peer_->SetAutoAnswer(true);
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+    ASSERT_TRUE(Focus(window, kNumberField));
+    ASSERT_TRUE(session_->Type("1002"));
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    const std::optional<XSession::Rectangle> mute = PlaceOf(window, kMuteToggle);
+    ASSERT_TRUE(mute) << tree_->Describe();
+
+    ASSERT_TRUE(ClickOn(window, kKeypadToggle));
+    ASSERT_TRUE(Shows(Button("#")));
+    Snap(window, "call-keypad-open");
+    for (const Control& control :
+         {Button("Colocar em espera"), Button("Transferência assistida"), Button("Encerrar"),
+          kMuteToggle, kKeypadToggle, Button("1"), Button("#"), kSentDigits}) {
+        EXPECT_TRUE(InView(window, control));
+    }
+    EXPECT_EQ(PlaceOf(window, kMuteToggle), mute) << "the toggles moved as the keypad opened";
+
+    // Escape closes it and hands the keyboard back to its toggle.
+    ASSERT_TRUE(session_->Key("Escape"));
+    ASSERT_TRUE(WaitUntil([&] { return !Find(Button("#")); })) << tree_->Describe();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<AccessibleNode> toggle = Find(kKeypadToggle);
+        return toggle && toggle->Focused() && !toggle->Checked();
+    })) << tree_->Describe();
+    EXPECT_EQ(PlaceOf(window, kMuteToggle), mute);
+    Press(window, "Encerrar");
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+}
+
+// The other side hangs up just as the user goes for "Encerrar": the panel
+// stays a TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     peer_->SetAutoAnswer(true);
     XWindow window = Start();
     ASSERT_NE(window, 0u);
