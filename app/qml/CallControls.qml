@@ -9,7 +9,8 @@ import app
 // beside the mute and keypad toggles; under them the keypad while it is
 // open. Nothing above the toggles changes when the keypad opens or closes,
 // so the toggles stay under the pointer and the state's buttons stay in view
-// above the keys within the content area.
+// above the keys within the content area. When the call ends the panel
+// stays a moment as it was, every control disabled, and says so.
 ColumnLayout {
     id: panel
 
@@ -30,7 +31,10 @@ ColumnLayout {
 
     spacing: Theme.spacingSmall
 
-    InCallController { id: inCall }
+    InCallController {
+        id: inCall
+        shownCall: panel.dialer.shownCall
+    }
 
     // A button of the state, as one row's share of the width; its text
     // wraps rather than being cut.
@@ -152,6 +156,7 @@ ColumnLayout {
             text: "Mudo"
             glyph: inCall.muted ? IconGlyphs.micOff : IconGlyphs.mic
             checked: inCall.muted
+            enabled: inCall.active
             onClicked: inCall.toggleMute()
         }
         InCallToggle {

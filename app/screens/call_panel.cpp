@@ -1,5 +1,7 @@
 #include "call_panel.h"
 
+#include "call_timer.h"
+
 namespace zov {
 namespace {
 
@@ -57,6 +59,12 @@ CallPanel callPanelFor(SipCallState state) {
 QString callStateLine(SipCallState state, const QString& peer) {
     const QString label = QString::fromUtf8(callPanelFor(state).label);
     return peer.isEmpty() ? label : label + kStateLineJoiner + peer;
+}
+
+QString callEndedLine(SipCallState lastState, std::optional<qint64> seconds) {
+    if (lastState == SipCallState::Transferring) return QStringLiteral("Transferência concluída");
+    const QString ended = QStringLiteral("Chamada encerrada");
+    return seconds ? ended + kStateLineJoiner + callDurationText(*seconds) : ended;
 }
 
 FilteredText filterDialable(const QString& text, int cursor) {

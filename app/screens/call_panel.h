@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "button_emphasis.h"
@@ -44,6 +45,11 @@ inline const QString kStateLineJoiner = QStringLiteral(" · ");
 
 // The label, then the joiner and the peer when there is one.
 QString callStateLine(SipCallState state, const QString& peer);
+
+// What the panel of a call that has just ended says, by the last state it
+// showed: "Transferência concluída" after a transfer, otherwise "Chamada
+// encerrada", with the joiner and the call's time when it connected.
+QString callEndedLine(SipCallState lastState, std::optional<qint64> seconds);
 
 // `text` with everything but 0-9, '*', '#' and '+' dropped, the rest in
 // order; `cursor` (a position in `text`) moves left by the characters

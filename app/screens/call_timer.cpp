@@ -13,29 +13,33 @@ CallTimer::CallTimer(QObject* parent) : QObject(parent) {
 }
 
 std::optional<qint64> CallTimer::elapsedSeconds() const {
-    if (!connectedAt_) return std::nullopt;
+    if (!startedAt_) return std::nullopt;
     return std::chrono::duration_cast<std::chrono::seconds>(ScreenClock::current().now() -
-                                                            *connectedAt_)
+                                                            *startedAt_)
         .count();
 }
 
 void CallTimer::follow(SipCallState state) {
     if (state == SipCallState::Idle || state == SipCallState::Failed) {
-        if (!connectedAt_) return;
-        connectedAt_.reset();
+        if (!startedAt_) return;
+        lastSpan_ = elapsedSeconds();
+        startedAt_.reset();
         ++run_;
         emit changed();
-    } else if (state == SipCallState::Connected && !connectedAt_) {
-        connectedAt_ = ScreenClock::current().now();
-        ++run_;
-        scheduleTick();
-        emit changed();
+        return;
     }
+    // A call is up again: the one that ended is history.
+    lastSpan_.reset();
+    if (startedAt_ || state != SipCallState::Connected) return;
+    startedAt_ = ScreenClock::current().now();
+    ++run_;
+    scheduleTick();
+    emit changed();
 }
 
 void CallTimer::scheduleTick() {
     constexpr milliseconds kSecond{1000};
-    const milliseconds intoSecond = (ScreenClock::current().now() - *connectedAt_) % kSecond;
+    const milliseconds intoSecond = (ScreenClock::current().now() - *startedAt_) % kSecond;
     ScreenClock::current().after(kSecond - intoSecond, this, [this, run = run_] {
         if (run != run_) return;
         scheduleTick();

@@ -12,11 +12,10 @@
 namespace zov {
 
 // How long the current call has been up: from the report that it connected
-// until the panel gives way to the dial pad, held and consultation time
-// included, the span the history records as the call's duration. It ticks
-// once a second on the screens' clock, at each whole second of the span as
-// the clock reads it, so the time shown never drifts from the clock however
-// late an alarm rings.
+// until it ends, held and consultation time included, the span the history
+// records as the call's duration. It ticks once a second on the screens'
+// clock, at each whole second of the span as the clock reads it, so the time
+// shown never drifts from the clock however late an alarm rings.
 class CallTimer : public QObject {
     Q_OBJECT
 
@@ -26,6 +25,9 @@ public:
     // Whole seconds since the call connected; nothing before that or without
     // a call.
     std::optional<qint64> elapsedSeconds() const;
+    // The whole seconds the latest call that ended lasted, kept until the
+    // next call begins; nothing when it never connected.
+    std::optional<qint64> lastSpanSeconds() const { return lastSpan_; }
 
 signals:
     // A second has passed, or the timer started or stopped.
@@ -35,7 +37,8 @@ private:
     void follow(SipCallState state);
     void scheduleTick();
 
-    std::optional<std::chrono::milliseconds> connectedAt_;
+    std::optional<std::chrono::milliseconds> startedAt_;
+    std::optional<qint64> lastSpan_;
     // Alarms set for an earlier call find another number here and stay quiet.
     quint64 run_ = 0;
     Subscription callState_;

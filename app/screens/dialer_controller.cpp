@@ -7,33 +7,31 @@
 
 namespace zov {
 DialerController::DialerController(QObject* parent) : QObject(parent) {
-    callState_ = SipGateway::instance().callState().addListener(this, [this] {
+    connect(&shown_, &ShownCall::changed, this, [this] {
         emit callChanged();
         emit stateLineChanged();
     });
-    connect(&timer_, &CallTimer::changed, this, &DialerController::stateLineChanged);
+    connect(&shown_, &ShownCall::ticked, this, &DialerController::stateLineChanged);
 }
 
-bool DialerController::showsDialPad() const {
-    return zov::showsDialPad(SipGateway::instance().callState().value().state);
-}
+bool DialerController::showsDialPad() const { return zov::showsDialPad(shown_.call().state); }
 
 QString DialerController::stateLine() const {
-    const CurrentCall& call = SipGateway::instance().callState().value();
+    if (shown_.ending()) return shown_.endingLine();
+    const CurrentCall& call = shown_.call();
     const QString line = callStateLine(call.state, call.peer);
-    const std::optional<qint64> elapsed = timer_.elapsedSeconds();
+    const std::optional<qint64> elapsed = shown_.callTimer().elapsedSeconds();
     if (!elapsed || !showsCallTimer(call.state)) return line;
     return line + kStateLineJoiner + callDurationText(*elapsed);
 }
 
 QVariantList DialerController::buttons() const {
     QVariantList list;
-    for (const CallButton& button :
-         callPanelFor(SipGateway::instance().callState().value().state).buttons) {
+    for (const CallButton& button : callPanelFor(shown_.call().state).buttons) {
         list.append(QVariantMap{{QStringLiteral("text"), QString::fromUtf8(button.text)},
                                 {QStringLiteral("emphasis"), int(button.emphasis)},
                                 {QStringLiteral("action"), int(button.action)},
-                                {QStringLiteral("enabled"), button.enabled}});
+                                {QStringLiteral("enabled"), button.enabled && !shown_.ending()}});
     }
     return list;
 }
@@ -70,6 +68,7 @@ void DialerController::dial() {
 }
 
 void DialerController::runAction(int action) {
+    if (shown_.ending()) return;
     SipGateway& gateway = SipGateway::instance();
     switch (static_cast<CallAction>(action)) {
         case CallAction::Answer:

@@ -7,9 +7,8 @@
 #include <QVariantList>
 
 #include "call_panel.h"
-#include "call_timer.h"
 #include "channel_result.h"
-#include "subscription.h"
+#include "shown_call.h"
 
 namespace zov {
 
@@ -22,11 +21,16 @@ class DialerController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString number READ number NOTIFY numberChanged)
     Q_PROPERTY(bool showsDialPad READ showsDialPad NOTIFY callChanged)
-    // With the call's time while it is up: "Em chamada · 1002 · 02:15".
+    // With the call's time while it is up: "Em chamada · 1002 · 02:15";
+    // for a moment after it ends, how it ended.
     Q_PROPERTY(QString stateLine READ stateLine NOTIFY stateLineChanged)
+    // The panel of a call that has just ended shows, every control disabled.
+    Q_PROPERTY(bool ending READ ending NOTIFY callChanged)
     // One map per button of the call panel, in order: "text", "emphasis"
     // (a ButtonEmphasis), "action" (a CallAction's index), "enabled".
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY callChanged)
+    // The call the panel shows, which its in-call controls follow too.
+    Q_PROPERTY(zov::ShownCall* shownCall READ shownCall CONSTANT)
 
 public:
     enum Action {
@@ -45,7 +49,9 @@ public:
     QString number() const { return number_; }
     bool showsDialPad() const;
     QString stateLine() const;
+    bool ending() const { return shown_.ending(); }
     QVariantList buttons() const;
+    ShownCall* shownCall() { return &shown_; }
 
     // Replaces the whole number; the field puts its caret at the end.
     Q_INVOKABLE void setNumber(const QString& number);
@@ -73,8 +79,7 @@ private:
     void runSipAction(const QFuture<ChannelResult<void>>& operation);
 
     QString number_;
-    CallTimer timer_;
-    Subscription callState_;
+    ShownCall shown_;
 };
 
 }  // namespace zov

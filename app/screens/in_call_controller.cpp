@@ -1,5 +1,6 @@
 #include "in_call_controller.h"
 
+#include "call_panel.h"
 #include "screen_texts.h"
 #include "sip_gateway.h"
 #include "transient_messages.h"
@@ -14,8 +15,6 @@ bool isKeypadDigit(const QString& key) {
     return key.size() == 1 && QStringLiteral("0123456789*#").contains(key.front());
 }
 
-SipCallState currentState() { return SipGateway::instance().callState().value().state; }
-
 }  // namespace
 
 bool offersKeypad(SipCallState state) {
@@ -25,15 +24,25 @@ bool offersKeypad(SipCallState state) {
 
 bool offersMute(SipCallState state) { return offersKeypad(state) || state == SipCallState::Held; }
 
-InCallController::InCallController(QObject* parent) : QObject(parent) {
-    callState_ = SipGateway::instance().callState().addListener(
-        this, [this] { follow(SipGateway::instance().callState().value().state); });
-    readMuted();
+InCallController::InCallController(QObject* parent) : QObject(parent) {}
+
+void InCallController::setShownCall(ShownCall* shownCall) {
+    if (shownCall == shownCall_) return;
+    if (shownCall_) disconnect(shownCall_, nullptr, this, nullptr);
+    shownCall_ = shownCall;
+    if (shownCall) connect(shownCall, &ShownCall::changed, this, &InCallController::follow);
+    follow();
 }
 
-bool InCallController::keypadAvailable() const { return offersKeypad(currentState()); }
+bool InCallController::keypadAvailable() const {
+    return active() && offersKeypad(shownCall_->call().state);
+}
 
-bool InCallController::muteAvailable() const { return offersMute(currentState()); }
+bool InCallController::muteAvailable() const {
+    return shownCall_ && offersMute(shownCall_->call().state);
+}
+
+bool InCallController::active() const { return shownCall_ && !shownCall_->ending(); }
 
 void InCallController::toggleKeypad() { setKeypadOpen(!keypadOpen_ && keypadAvailable()); }
 
@@ -52,6 +61,7 @@ bool InCallController::press(const QString& key) {
 }
 
 void InCallController::toggleMute() {
+    if (!active()) return;
     const bool wanted = !muted_;
     whenFinished(this, SipGateway::instance().setMicrophoneMuted(wanted),
                  [this, wanted](const auto& result) {
@@ -64,16 +74,17 @@ void InCallController::toggleMute() {
                  });
 }
 
-void InCallController::follow(SipCallState state) {
+void InCallController::follow() {
     emit callChanged();
-    if (!offersKeypad(state)) setKeypadOpen(false);
-    if (state == SipCallState::Idle || state == SipCallState::Failed) {
+    if (!keypadAvailable()) setKeypadOpen(false);
+    if (!shownCall_ || showsDialPad(shownCall_->call().state)) {
         if (!digits_.isEmpty()) {
             digits_.clear();
             emit digitsChanged();
         }
     }
-    readMuted();
+    // The ended call's panel keeps the mute it showed.
+    if (active()) readMuted();
 }
 
 void InCallController::setKeypadOpen(bool open) {

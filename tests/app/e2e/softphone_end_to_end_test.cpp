@@ -533,6 +533,7 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
     ASSERT_TRUE(Shows(Button("Concluir transferência")));
     Snap(window, "call-consult-ready");
     Press(window, "Concluir transferência");
+    ASSERT_TRUE(Shows(kStateLine, "Transferência concluída"));
     ASSERT_TRUE(WaitUntil(
         [&] {
             return peer_->RemoteUser() == "1003" && peer_->State() == LinphoneCallStreamsRunning;
@@ -711,7 +712,37 @@ TEST_F(SoftphoneEndToEndTest, TheInCallKeypadLeavesTheCallsButtonsInViewAndEscap
 }
 
 // The other side hangs up just as the user goes for "Encerrar": the panel
-// stays a TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
+// stays a moment, says how the call ended, and the click lands on nothing,
+// not on a key of the dial pad that takes the panel's place.
+TEST_F(SoftphoneEndToEndTest, WhenThePeerHangsUpFirstAClickMeantForEncerrarTypesNothing) {
+    peer_->SetAutoAnswer(true);
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+    ASSERT_TRUE(Focus(window, kNumberField));
+    ASSERT_TRUE(session_->Type("1002"));
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    const std::optional<XSession::Rectangle> hangup = PlaceOf(window, Button("Encerrar"));
+    ASSERT_TRUE(hangup) << tree_->Describe();
+
+    ASSERT_EQ(peer_->Hangup(), 0);
+    ASSERT_TRUE(Shows(kStateLine, "Chamada encerrada · 00:0"));
+    ASSERT_TRUE(
+        session_->Click(window, hangup->x + hangup->width / 2, hangup->y + hangup->height / 2, 1));
+    Snap(window, "call-ended");
+    ASSERT_TRUE(tree_->FindStartingWith(kStateLine, "Chamada encerrada").has_value())
+        << "the click came after the ended panel had gone";
+
+    // The dial pad comes back with the number as it was dialled.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<AccessibleNode> field = Find(kNumberField);
+        return field && field->Focused();
+    })) << tree_->Describe();
+    EXPECT_EQ(Find(kNumberField)->Text(), "1002");
+}
+
+TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     peer_->SetAutoAnswer(true);
     XWindow window = Start();
     ASSERT_NE(window, 0u);

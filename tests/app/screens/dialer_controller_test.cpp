@@ -127,6 +127,7 @@ TEST_F(DialerControllerTest, DialSendsTheNumberAsTypedOnlyWithoutACall) {
     EXPECT_EQ(received("call"), 0) << "a call is up";
 
     sendCallState("failed", "1003");
+    clock_.advance(kEndedPanelTime);
     EXPECT_TRUE(dialer_.showsDialPad());
     dialer_.dial();
     ASSERT_TRUE(WaitUntil([&] { return received("call") == 1; }));

@@ -19,6 +19,13 @@ protected:
         for (int i = 0; i < seconds; ++i) clock_.advance(1s);
     }
 
+    // The panel's controls for the call the dialer shows, as QML binds them.
+    std::unique_ptr<InCallController> controlsOf(DialerController& dialer) {
+        auto controls = std::make_unique<InCallController>();
+        controls->setShownCall(dialer.shownCall());
+        return controls;
+    }
+
     std::vector<EncodableValue> argumentsOf(const std::string& method) const {
         std::vector<EncodableValue> found;
         for (const auto& call : host_->received()) {
@@ -70,6 +77,7 @@ TEST_F(InCallTest, TheStateLineCountsFromConnectThroughHoldAndConsultation) {
     EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em chamada · 1002 · 02:33"));
 
     sendCallState("idle");
+    clock_.advance(kEndedPanelTime);
     redraws.clear();
     advanceSeconds(3);
     EXPECT_EQ(redraws.size(), 0) << "no ticks after the call";
@@ -83,8 +91,79 @@ TEST_F(InCallTest, TheStateLineCountsFromConnectThroughHoldAndConsultation) {
         << "a failed call stopped the count";
 }
 
+TEST_F(InCallTest, AnEndedCallSaysHowItEndedForAMomentBeforeThePadReturns) {
+    const struct {
+        std::vector<const char*> states;
+        const char* end;
+        const char* line;
+    } cases[] = {
+        {{"progress", "connected"}, "idle", "Chamada encerrada · 00:42"},
+        {{"incoming", "connected", "held"}, "failed", "Chamada encerrada · 00:42"},
+        {{"progress"}, "failed", "Chamada encerrada"},
+        {{"connected", "consulting", "consultReady", "transferring"},
+         "idle",
+         "Transferência concluída"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        DialerController dialer;
+        for (const char* state : c.states) sendCallState(state, "1002");
+        const QVariantList buttons = dialer.buttons();
+        advanceSeconds(42);
+        sendCallState(c.end);
+        EXPECT_TRUE(dialer.ending());
+        EXPECT_FALSE(dialer.showsDialPad());
+        EXPECT_EQ(dialer.stateLine(), QString::fromUtf8(c.line));
+        // The same buttons in the same places, none of them live.
+        const QVariantList ended = dialer.buttons();
+        ASSERT_EQ(ended.size(), buttons.size());
+        for (qsizetype i = 0; i < ended.size(); ++i) {
+            EXPECT_EQ(ended[i].toMap().value("text"), buttons[i].toMap().value("text"));
+            EXPECT_FALSE(ended[i].toMap().value("enabled").toBool());
+        }
+        sendCallState(std::string_view(c.end) == "idle" ? "failed" : "idle");
+        clock_.advance(kEndedPanelTime - 1ms);
+        EXPECT_TRUE(dialer.ending()) << "the end of an ended call does not start the moment again";
+        clock_.advance(1ms);
+        EXPECT_FALSE(dialer.ending());
+        EXPECT_TRUE(dialer.showsDialPad());
+    }
+}
+
+TEST_F(InCallTest, NothingOnAnEndedCallsPanelActs) {
+    DialerController dialer;
+    auto controls = controlsOf(dialer);
+    sendCallState("connected", "1002");
+    controls->toggleKeypad();
+    ASSERT_TRUE(controls->keypadOpen());
+
+    sendCallState("idle");
+    EXPECT_TRUE(controls->muteAvailable()) << "the mute stays where it was";
+    EXPECT_FALSE(controls->active());
+    EXPECT_FALSE(controls->keypadOpen());
+    EXPECT_FALSE(controls->keypadAvailable());
+    controls->toggleKeypad();
+    EXPECT_FALSE(controls->press(QStringLiteral("1")));
+    controls->toggleMute();
+    dialer.runAction(DialerController::Hangup);
+    DrainPostedEvents();
+    for (const char* method : {"sendDtmf", "mute", "hangup"}) EXPECT_EQ(received(method), 0);
+    EXPECT_TRUE(messages_.isEmpty());
+
+    // A call coming in cuts the moment short, and the moment's alarm leaves
+    // the new call's panel alone.
+    sendCallState("incoming", "1003");
+    EXPECT_FALSE(dialer.ending());
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Chamada recebida · 1003"));
+    clock_.advance(2 * kEndedPanelTime);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Chamada recebida · 1003"));
+    EXPECT_TRUE(dialer.buttons().front().toMap().value("enabled").toBool());
+}
+
 TEST_F(InCallTest, KeypadAndMuteAreOfferedWhileTheCallIsUp) {
-    InCallController controls;
+    DialerController dialer;
+    auto owned = controlsOf(dialer);
+    InCallController& controls = *owned;
     const struct {
         const char* state;
         bool keypad;
@@ -107,7 +186,9 @@ TEST_F(InCallTest, KeypadAndMuteAreOfferedWhileTheCallIsUp) {
 }
 
 TEST_F(InCallTest, KeysSendTheirDigitAndShowWhatWasSentThisCall) {
-    InCallController controls;
+    DialerController dialer;
+    auto owned = controlsOf(dialer);
+    InCallController& controls = *owned;
     sendCallState("connected", "1002");
     EXPECT_FALSE(controls.press(QStringLiteral("1"))) << "the keypad is closed";
     controls.toggleKeypad();
@@ -142,11 +223,14 @@ TEST_F(InCallTest, KeysSendTheirDigitAndShowWhatWasSentThisCall) {
     EXPECT_FALSE(controls.keypadOpen()) << "it does not reopen by itself";
     EXPECT_EQ(controls.digits(), QStringLiteral("1*#0"));
     sendCallState("idle");
+    clock_.advance(kEndedPanelTime);
     EXPECT_EQ(controls.digits(), QString());
 }
 
 TEST_F(InCallTest, TheMuteButtonShowsTheHostsState) {
-    InCallController controls;
+    DialerController dialer;
+    auto owned = controlsOf(dialer);
+    InCallController& controls = *owned;
     QSignalSpy changes(&controls, &InCallController::mutedChanged);
     sendCallState("connected", "1002");
     DrainPostedEvents();
@@ -177,6 +261,7 @@ TEST_F(InCallTest, TheMuteButtonShowsTheHostsState) {
     ASSERT_TRUE(WaitUntil([&] { return controls.muted(); }));
     host_->answerWith(MethodReply::Success(EncodableValue(false)));
     sendCallState("idle");
+    clock_.advance(kEndedPanelTime);
     ASSERT_TRUE(WaitUntil([&] { return !controls.muted(); }));
     EXPECT_EQ(changes.size(), 4);
 }
