@@ -119,16 +119,40 @@ ColumnLayout {
         }
     }
 
-    Label {
-        objectName: "stateLine"
+    ColumnLayout {
         Layout.fillWidth: true
         Layout.bottomMargin: Theme.spacingXSmall
-        text: panel.dialer.stateLine
-        textFormat: Text.PlainText
-        font.pixelSize: Theme.fontLarge
-        font.weight: Font.Medium
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+        spacing: Theme.spacingTiny
+
+        Label {
+            objectName: "stateLine"
+            Layout.fillWidth: true
+            text: panel.dialer.stateLine
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.fontLarge
+            font.weight: Font.Medium
+            horizontalAlignment: Text.AlignHCenter
+            // A long line ("Consulta em andamento · 1003 · 00:12") takes a
+            // smaller size before it takes a second line; its implicit
+            // height stays that of the full size, wrapped.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Theme.fontTitle
+            wrapMode: Text.Wrap
+            Layout.preferredHeight: contentHeight
+        }
+        // Kept while an ended consultation's panel stays, empty, so that
+        // nothing under it moves.
+        Label {
+            objectName: "waitingLine"
+            Layout.fillWidth: true
+            visible: panel.dialer.consulting
+            text: panel.dialer.waitingLine
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.fontBody
+            color: Theme.textSecondary
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
     }
 
     GridLayout {

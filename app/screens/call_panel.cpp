@@ -67,6 +67,15 @@ QString callEndedLine(SipCallState lastState, std::optional<qint64> seconds) {
     return seconds ? ended + kStateLineJoiner + callDurationText(*seconds) : ended;
 }
 
+bool isConsultation(SipCallState state) {
+    return state == SipCallState::Consulting || state == SipCallState::ConsultReady ||
+           state == SipCallState::Transferring;
+}
+
+QString waitingLine(const QString& party) {
+    return party.isEmpty() ? QString() : party + QStringLiteral(" em espera");
+}
+
 FilteredText filterDialable(const QString& text, int cursor) {
     FilteredText filtered;
     filtered.cursor = cursor;

@@ -51,6 +51,12 @@ QString callStateLine(SipCallState state, const QString& peer);
 // encerrada", with the joiner and the call's time when it connected.
 QString callEndedLine(SipCallState lastState, std::optional<qint64> seconds);
 
+// The states of an attended transfer, in which the first call waits on hold.
+bool isConsultation(SipCallState state);
+
+// "1002 em espera": the party a consultation holds, by number or name.
+QString waitingLine(const QString& party);
+
 // `text` with everything but 0-9, '*', '#' and '+' dropped, the rest in
 // order; `cursor` (a position in `text`) moves left by the characters
 // dropped before it.

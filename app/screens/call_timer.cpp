@@ -7,7 +7,20 @@ namespace zov {
 
 using std::chrono::milliseconds;
 
-CallTimer::CallTimer(QObject* parent) : QObject(parent) {
+namespace {
+
+bool beginsSpan(CallSpan span, SipCallState state) {
+    return state == (span == CallSpan::Call ? SipCallState::Connected : SipCallState::ConsultReady);
+}
+
+bool continuesSpan(CallSpan span, SipCallState state) {
+    if (span == CallSpan::Call) return state != SipCallState::Idle && state != SipCallState::Failed;
+    return state == SipCallState::ConsultReady || state == SipCallState::Transferring;
+}
+
+}  // namespace
+
+CallTimer::CallTimer(CallSpan span, QObject* parent) : QObject(parent), span_(span) {
     callState_ = SipGateway::instance().callState().addListener(
         this, [this] { follow(SipGateway::instance().callState().value().state); });
 }
@@ -20,7 +33,7 @@ std::optional<qint64> CallTimer::elapsedSeconds() const {
 }
 
 void CallTimer::follow(SipCallState state) {
-    if (state == SipCallState::Idle || state == SipCallState::Failed) {
+    if (!continuesSpan(span_, state)) {
         if (!startedAt_) return;
         lastSpan_ = elapsedSeconds();
         startedAt_.reset();
@@ -28,9 +41,9 @@ void CallTimer::follow(SipCallState state) {
         emit changed();
         return;
     }
-    // A call is up again: the one that ended is history.
+    // A call or consultation is up again: the one that ended is history.
     lastSpan_.reset();
-    if (startedAt_ || state != SipCallState::Connected) return;
+    if (startedAt_ || !beginsSpan(span_, state)) return;
     startedAt_ = ScreenClock::current().now();
     ++run_;
     scheduleTick();

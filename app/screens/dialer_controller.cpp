@@ -20,9 +20,16 @@ QString DialerController::stateLine() const {
     if (shown_.ending()) return shown_.endingLine();
     const CurrentCall& call = shown_.call();
     const QString line = callStateLine(call.state, call.peer);
-    const std::optional<qint64> elapsed = shown_.callTimer().elapsedSeconds();
-    if (!elapsed || !showsCallTimer(call.state)) return line;
-    return line + kStateLineJoiner + callDurationText(*elapsed);
+    // A consultation counts its own time: the line names the consulted party.
+    const CallTimer& timer =
+        showsCallTimer(call.state) ? shown_.callTimer() : shown_.consultationTimer();
+    const std::optional<qint64> elapsed = timer.elapsedSeconds();
+    return elapsed ? line + kStateLineJoiner + callDurationText(*elapsed) : line;
+}
+
+QString DialerController::waitingLine() const {
+    if (!consulting() || shown_.ending()) return {};
+    return zov::waitingLine(shown_.heldPeer());
 }
 
 QVariantList DialerController::buttons() const {

@@ -26,6 +26,10 @@ class DialerController : public QObject {
     Q_PROPERTY(QString stateLine READ stateLine NOTIFY stateLineChanged)
     // The panel of a call that has just ended shows, every control disabled.
     Q_PROPERTY(bool ending READ ending NOTIFY callChanged)
+    // A consultation runs: its panel has a line for the party it holds.
+    Q_PROPERTY(bool consulting READ consulting NOTIFY callChanged)
+    // "1002 em espera" while consulting; empty once the call has ended.
+    Q_PROPERTY(QString waitingLine READ waitingLine NOTIFY callChanged)
     // One map per button of the call panel, in order: "text", "emphasis"
     // (a ButtonEmphasis), "action" (a CallAction's index), "enabled".
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY callChanged)
@@ -50,6 +54,8 @@ public:
     bool showsDialPad() const;
     QString stateLine() const;
     bool ending() const { return shown_.ending(); }
+    bool consulting() const { return isConsultation(shown_.call().state); }
+    QString waitingLine() const;
     QVariantList buttons() const;
     ShownCall* shownCall() { return &shown_; }
 

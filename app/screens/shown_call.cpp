@@ -4,16 +4,36 @@
 #include "screen_clock.h"
 
 namespace zov {
+namespace {
+
+// The states in which the current call is the one with the first party:
+// what a consultation later holds.
+bool withFirstParty(SipCallState state) {
+    switch (state) {
+        case SipCallState::Connected:
+        case SipCallState::Held:
+        case SipCallState::Holding:
+        case SipCallState::RemoteHold:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 ShownCall::ShownCall(QObject* parent) : QObject(parent) {
-    // The timer listens first, so a call's time is final by the time its end
+    // The timers listen first, so a call's time is final by the time its end
     // reaches follow().
     callState_ = SipGateway::instance().callState().addListener(
         this, [this] { follow(SipGateway::instance().callState().value()); });
     connect(&callTimer_, &CallTimer::changed, this, &ShownCall::ticked);
+    connect(&consultationTimer_, &CallTimer::changed, this, &ShownCall::ticked);
     shown_ = SipGateway::instance().callState().value();
 }
 
 void ShownCall::follow(const CurrentCall& call) {
+    if (withFirstParty(call.state)) heldPeer_ = call.peer;
     const bool panelUp = !showsDialPad(shown_.state);
     if (!showsDialPad(call.state) || !panelUp) {
         show(call, {});

@@ -36,21 +36,27 @@ public:
     // "Chamada encerrada · 00:42", "Transferência concluída"; empty unless
     // ending.
     const QString& endingLine() const { return endingLine_; }
+    // The party a consultation keeps on hold, as the host named it before
+    // the consultation began.
+    const QString& heldPeer() const { return heldPeer_; }
     const CallTimer& callTimer() const { return callTimer_; }
+    const CallTimer& consultationTimer() const { return consultationTimer_; }
 
 signals:
     // The shown call, or whether it is ending, changed.
     void changed();
-    // A second of the call passed.
+    // A second of the call or of the consultation passed.
     void ticked();
 
 private:
     void follow(const CurrentCall& call);
     void show(const CurrentCall& call, QString endingLine);
 
-    CallTimer callTimer_;
+    CallTimer callTimer_{CallSpan::Call};
+    CallTimer consultationTimer_{CallSpan::Consultation};
     CurrentCall shown_;
     QString endingLine_;
+    QString heldPeer_;
     // The alarm that ends an earlier moment finds another number here.
     quint64 moment_ = 0;
     Subscription callState_;

@@ -506,6 +506,7 @@ TEST_F(SoftphoneEndToEndTest, HoldResumeTransferAndAnswerFromTheCallPanel) {
         ASSERT_TRUE(session_->Key("Return"));
         ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallIncomingReceived; }, 15s));
         ASSERT_TRUE(Shows(Button("Cancelar consulta")));
+        ASSERT_TRUE(Shows({"label", "1002 em espera"})) << "the held party is named";
         Snap(window, "call-consulting");
         ASSERT_EQ(third.Answer(), 0);
         ASSERT_TRUE(WaitUntil([&] { return third.State() == LinphoneCallStreamsRunning; }, 15s));

@@ -64,8 +64,8 @@ TEST_F(InCallTest, TheStateLineCountsFromConnectThroughHoldAndConsultation) {
     EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em espera · 1002 · 02:25"));
     sendCallState("consultReady", "1003");
     advanceSeconds(5);
-    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Consulta em andamento · 1003"))
-        << "the line names the consulted party, whose call is younger";
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Consulta em andamento · 1003 · 00:05"))
+        << "the line names the consulted party, with the consultation's own time";
     sendCallState("connected", "1002");
     EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em chamada · 1002 · 02:30"));
 
@@ -89,6 +89,52 @@ TEST_F(InCallTest, TheStateLineCountsFromConnectThroughHoldAndConsultation) {
     sendCallState("remoteHold", "1003");
     EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em espera pelo interlocutor · 1003"))
         << "a failed call stopped the count";
+}
+
+TEST_F(InCallTest, AConsultationNamesThePartyOnHoldAndCountsItsOwnTime) {
+    DialerController dialer;
+    sendCallState("connected", "1002");
+    advanceSeconds(30);
+    EXPECT_FALSE(dialer.consulting());
+    // The host names the held call until the consultation's call exists.
+    sendCallState("consulting", "1002");
+    EXPECT_TRUE(dialer.consulting());
+    EXPECT_EQ(dialer.waitingLine(), QStringLiteral("1002 em espera"));
+    sendCallState("consulting", "1003");
+    advanceSeconds(4);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Chamando para consulta · 1003"))
+        << "no time before the consulted party answers";
+    EXPECT_EQ(dialer.waitingLine(), QStringLiteral("1002 em espera"));
+    sendCallState("consultReady", "1003");
+    advanceSeconds(12);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Consulta em andamento · 1003 · 00:12"));
+    sendCallState("transferring", "1003");
+    advanceSeconds(1);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Transferindo… · 1003 · 00:13"));
+    EXPECT_EQ(dialer.waitingLine(), QStringLiteral("1002 em espera"));
+
+    // Completed: the line keeps its place while the panel stays, but no
+    // longer says anyone waits.
+    sendCallState("idle");
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Transferência concluída"));
+    EXPECT_TRUE(dialer.consulting());
+    EXPECT_EQ(dialer.waitingLine(), QString());
+    clock_.advance(kEndedPanelTime);
+    EXPECT_FALSE(dialer.consulting());
+
+    // Another consultation, from a held call and cancelled: its time starts
+    // afresh and the call's own time goes on.
+    sendCallState("connected", "1004");
+    sendCallState("held", "1004");
+    sendCallState("consulting", "1005");
+    sendCallState("consultReady", "1005");
+    advanceSeconds(3);
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Consulta em andamento · 1005 · 00:03"));
+    EXPECT_EQ(dialer.waitingLine(), QStringLiteral("1004 em espera"));
+    sendCallState("holding", "1004");
+    sendCallState("held", "1004");
+    EXPECT_FALSE(dialer.consulting());
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em espera · 1004 · 00:03"));
 }
 
 TEST_F(InCallTest, AnEndedCallSaysHowItEndedForAMomentBeforeThePadReturns) {
