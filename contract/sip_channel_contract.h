@@ -49,6 +49,16 @@
 //   startsWithSystem                -> bool: whether the program starts
 //                                   hidden at sign-in.
 //   setStartsWithSystem {enabled}   a bool.                          startup
+//   setContactNames {names}         the logged-in extension's contacts, a
+//                                   map from a number to its contact's name,
+//                                   for the incoming-call alert: at most
+//                                   kMaxContactNames, each number in the
+//                                   form ContactNumberKey gives it (one
+//                                   digit at least), each name 1 to
+//                                   kMaxContactNameBytes of UTF-8 without
+//                                   control characters. They replace the
+//                                   names sent before; anything else is
+//                                   refused and changes nothing.    contacts
 //
 // Events, sent by the host when something changed and answered by the UI
 // with null, or with the error "event" when the event breaks this contract
@@ -66,6 +76,7 @@
 //                                   written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sip_engine_codes.h"
@@ -103,6 +114,7 @@ inline constexpr char kSaveCredentials[] = "saveCredentials";
 inline constexpr char kDeleteCredentials[] = "deleteCredentials";
 inline constexpr char kStartsWithSystem[] = "startsWithSystem";
 inline constexpr char kSetStartsWithSystem[] = "setStartsWithSystem";
+inline constexpr char kSetContactNames[] = "setContactNames";
 }  // namespace method
 
 namespace event {
@@ -126,6 +138,8 @@ inline constexpr char kCallId[] = "callId";
 inline constexpr char kDigit[] = "digit";
 // setStartsWithSystem.
 inline constexpr char kEnabled[] = "enabled";
+// setContactNames.
+inline constexpr char kNames[] = "names";
 // audioSettings.
 inline constexpr char kMicrophone[] = "microphone";
 inline constexpr char kSpeaker[] = "speaker";
@@ -152,6 +166,13 @@ inline constexpr char kAnswered[] = "answered";
 inline constexpr char kStartedAt[] = "startedAt";
 inline constexpr char kDuration[] = "duration";
 }  // namespace key
+
+// The bounds of "setContactNames": a contact book of the stores' largest
+// size, and room in the alert's texts (a balloon holds 256 UTF-16 units) for
+// a name beside the number.
+inline constexpr std::size_t kMaxContactNames = 10000;
+inline constexpr std::size_t kMaxContactNameBytes = 128;
+inline constexpr std::size_t kMaxContactNumberBytes = 48;
 
 // The states of "registration". Failed is a refusal or no answer from the
 // provider; offline is everything else that is not registered.
@@ -193,6 +214,9 @@ inline constexpr char kSupportCode[] = "support";
 inline constexpr char kSupportMessage[] = "Não foi possível abrir o WhatsApp.";
 inline constexpr char kStartupCode[] = "startup";
 inline constexpr char kStartupMessage[] = "Não foi possível alterar o início com o sistema.";
+// Contact names the host refused; the UI shows nothing of it.
+inline constexpr char kContactsCode[] = "contacts";
+inline constexpr char kContactsMessage[] = "Os nomes dos contatos não foram aceitos.";
 // The saved login, in the Windows Credential Manager or its stand-in.
 inline constexpr char kCredentialsCode[] = "credentials";
 inline constexpr char kCredentialReadFailed[] = "Não foi possível ler a credencial do Windows.";

@@ -6,6 +6,7 @@ set(ZOV_HOST_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/channel_contract.cpp
   ${CMAKE_CURRENT_LIST_DIR}/click_to_call.cpp
   ${CMAKE_CURRENT_LIST_DIR}/close_confirmation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/contact_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup_methods.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/event_pump.cpp

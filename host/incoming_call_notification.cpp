@@ -41,7 +41,7 @@ IncomingCallNotification::IncomingCallNotification(std::function<void()> onAnswe
 
 IncomingCallNotification::~IncomingCallNotification() { Close(); }
 
-void IncomingCallNotification::Alert(const std::string& peer) {
+void IncomingCallNotification::Alert(const std::string& peer, const std::string& name) {
     QDBusMessage notify = Method("Notify");
     const QStringList actions{QString::fromLatin1(kAnswerKey), QString::fromUtf8(kAnswerActionText),
                               QString::fromLatin1(kDeclineKey),
@@ -53,7 +53,8 @@ void IncomingCallNotification::Alert(const std::string& peer) {
     // Each call its own notification: nothing is replaced.
     notify << QString::fromUtf8(kTrayTooltip) << uint(0) << QString()
            << QString::fromUtf8(kIncomingCallTitle)
-           << QString::fromStdString(IncomingCallText(peer)) << actions << hints << kNoTimeout;
+           << QString::fromStdString(IncomingCallText(peer, name)) << actions << hints
+           << kNoTimeout;
     // Whatever an earlier alert put up goes: only the ringing call's
     // notification may stay, and its buttons act on that call alone.
     Close();

@@ -32,8 +32,9 @@ public:
                                       QDBusConnection bus = QDBusConnection::sessionBus());
     ~IncomingCallNotification() override;
 
-    // The call from `peer` rings: show the notification.
-    void Alert(const std::string& peer);
+    // The call from `peer` rings: show the notification, with the caller's
+    // contact name when there is one.
+    void Alert(const std::string& peer, const std::string& name = {});
     // The engine's call-state code after a tick: anything but a ringing
     // incoming call closes the notification.
     void Follow(CallState callState);

@@ -19,9 +19,11 @@ bool IsIdentified(std::string_view peer) {
 
 }  // namespace
 
-std::string IncomingCallText(std::string_view peer) {
-    if (IsIdentified(peer)) return std::string(peer) + " está ligando. Clique para atender.";
-    return "Número não identificado. Clique para atender.";
+std::string IncomingCallText(std::string_view peer, std::string_view name) {
+    if (!IsIdentified(peer)) return "Número não identificado. Clique para atender.";
+    const std::string caller =
+        name.empty() ? std::string(peer) : std::string(name) + " · " + std::string(peer);
+    return caller + " está ligando. Clique para atender.";
 }
 
 }  // namespace host

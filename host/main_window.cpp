@@ -48,6 +48,7 @@ MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
     handlerContext_.defaultEndpoint = zov::platform::DefaultEndpointName;
     handlerContext_.startup = &startup_;
     handlerContext_.registeredExtension = &registeredExtension_;
+    handlerContext_.contactNames = &contactNames_;
     eventTimer_.setInterval(kEventTimerIntervalMs);
     eventTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&eventTimer_, &QTimer::timeout, [this] {
@@ -208,11 +209,12 @@ void MainWindow::SendDialRequest() {
 }
 
 void MainWindow::IncomingCallAlert(const std::string& peer) {
+    const std::string name = contactNames_.NameFor(peer);
     QWindow* shown = Handle();
-    if (inTray_ || (shown != nullptr && !shown->isActive())) notification_.Alert(peer);
+    if (inTray_ || (shown != nullptr && !shown->isActive())) notification_.Alert(peer, name);
     if (inTray_) {
         tray_.ShowBalloon(QString::fromUtf8(kIncomingCallTitle),
-                          QString::fromStdString(IncomingCallText(peer)));
+                          QString::fromStdString(IncomingCallText(peer, name)));
         return;
     }
     QWindow* window = Handle();

@@ -71,6 +71,7 @@ private:
     bool uiListens_ = false;
     std::optional<DialRequest> pendingDial_;
     std::string registeredExtension_;
+    ContactNames contactNames_;
     IncomingCallNotification notification_;
     CloseQuestion closeQuestion_;
 };

@@ -125,6 +125,10 @@ void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
     if (HandleInCallMethod(call, *result)) return;
     if (context.startup != nullptr && HandleStartupMethod(call, *result, *context.startup)) return;
     if (HandleAudioDeviceMethod(call, *result, *context.audioLevels)) return;
+    if (context.contactNames != nullptr &&
+        HandleContactNamesMethod(call, *result, *context.contactNames)) {
+        return;
+    }
 
     const std::string& name = call.method;
     if (name == method::kInitialize) {

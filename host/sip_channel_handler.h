@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "channel_contract.h"
+#include "contact_names.h"
 #include "credential_vault.h"
 #include "default_audio_endpoint.h"
 #include "encodable_value.h"
@@ -33,6 +34,9 @@ struct SipHandlerContext {
     zov::platform::StartupEntry* startup = nullptr;
     // When set: the extension of the last "register" the engine took.
     std::string* registeredExtension = nullptr;
+    // The names the incoming-call alert gives callers; without them
+    // "setContactNames" is not implemented.
+    ContactNames* contactNames = nullptr;
 };
 
 // The text under `key` when `argument` is a map holding text there; every

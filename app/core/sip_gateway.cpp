@@ -205,6 +205,16 @@ QFuture<ChannelResult<void>> SipGateway::setStartsWithSystem(bool enabled) {
     return invoke(method::kSetStartsWithSystem, EncodableMap{{key::kEnabled, enabled}});
 }
 
+// A map that can hold the largest book: built from its entries at once.
+QFuture<ChannelResult<void>> SipGateway::setContactNames(
+    const std::vector<std::pair<QString, QString>>& names) {
+    std::vector<EncodableMap::Entry> entries;
+    entries.reserve(names.size());
+    for (const auto& [number, name] : names) entries.emplace_back(utf8(number), utf8(name));
+    return invoke(method::kSetContactNames,
+                  EncodableMap{{key::kNames, EncodableMap(std::move(entries))}});
+}
+
 void SipGateway::setRegistration(SipRegistration state) {
     currentRegistration_ = state;
     registration_.publish(state);

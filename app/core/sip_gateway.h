@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "binary_messenger.h"
 #include "call_record.h"
@@ -105,6 +106,10 @@ public:
     // Whether the host starts the program hidden at sign-in, and changing it.
     QFuture<ChannelResult<bool>> startsWithSystem();
     QFuture<ChannelResult<void>> setStartsWithSystem(bool enabled);
+    // The logged-in extension's contacts as pairs (number, name), which the
+    // host's incoming-call alert names callers by; empty clears them.
+    QFuture<ChannelResult<void>> setContactNames(
+        const std::vector<std::pair<QString, QString>>& names);
 
     // One event from the host, and the answer it gets: success without a
     // value, or an error when the event breaks the contract, which then

@@ -4,13 +4,14 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import app
 
-// The call panel: what is happening and with whom; the state's buttons, in
-// order, the filled and outlined ones two to a row and the bare "Encerrar"
-// beside the mute and keypad toggles; under them the keypad while it is
-// open. Nothing above the toggles changes when the keypad opens or closes,
-// so the toggles stay under the pointer and the state's buttons stay in view
-// above the keys within the content area. When the call ends the panel
-// stays a moment as it was, every control disabled, and says so.
+// The call panel: what is happening and with whom (headed by the contact's
+// name when the peer is one); the state's buttons, in order, the filled and
+// outlined ones two to a row and the bare "Encerrar" beside the mute and
+// keypad toggles; under them the keypad while it is open. Nothing above the
+// toggles changes when the keypad opens or closes, so the toggles stay under
+// the pointer and the state's buttons stay in view above the keys within the
+// content area. When the call ends the panel stays a moment as it was, every
+// control disabled, and says so.
 ColumnLayout {
     id: panel
 
@@ -124,6 +125,17 @@ ColumnLayout {
         Layout.bottomMargin: Theme.spacingXSmall
         spacing: Theme.spacingTiny
 
+        Label {
+            objectName: "partyName"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: panel.dialer.partyName
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.fontTitle
+            font.weight: Font.Medium
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+        }
         Label {
             objectName: "stateLine"
             Layout.fillWidth: true

@@ -8,10 +8,12 @@ Item {
     id: page
 
     property HistoryLoad history
+    property ContactBookHandle contactBook
 
     HistoryController {
         id: controller
         history: page.history
+        contactBook: page.contactBook
     }
 
     BusyIndicator {
@@ -81,7 +83,8 @@ Item {
                         id: peer
                         objectName: "peer"
                         width: Math.min(implicitWidth, parent.width - status.implicitWidth - parent.spacing)
-                        text: row.modelData.peer
+                        // A contact's name, with the number on the line below.
+                        text: row.modelData.name || row.modelData.peer
                         textFormat: Text.PlainText
                         font.pixelSize: Theme.fontTitle
                         font.bold: true
@@ -95,6 +98,14 @@ Item {
                         font.pixelSize: Theme.fontCaption
                         color: Theme.textSecondary
                     }
+                }
+                Label {
+                    objectName: "namedNumber"
+                    visible: row.modelData.name !== ""
+                    text: row.modelData.peer
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.fontCaption
+                    color: Theme.textSecondary
                 }
                 Label {
                     text: row.modelData.time

@@ -89,7 +89,10 @@ Item {
             Loader {
                 anchors.fill: parent
                 active: home.selectedTab === HomeController.HistoryTab
-                sourceComponent: History { history: home.history }
+                sourceComponent: History {
+                    history: home.history
+                    contactBook: home.contactBook
+                }
             }
             Loader {
                 anchors.fill: parent

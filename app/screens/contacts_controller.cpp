@@ -63,6 +63,8 @@ void ContactsController::setBusy(bool busy) {
 }
 
 void ContactsController::show(const QList<Contact>& contacts) {
+    // The rest of the home screen names numbers from the newest list.
+    if (contactBook_) contactBook_->publish(contacts);
     contacts_.clear();
     for (const Contact& contact : contacts) {
         contacts_.append(QVariantMap{{QStringLiteral("id"), contact.id},

@@ -29,7 +29,14 @@ QString DialerController::stateLine() const {
 
 QString DialerController::waitingLine() const {
     if (!consulting() || shown_.ending()) return {};
-    return zov::waitingLine(shown_.heldPeer());
+    const QString name = names_.nameFor(shown_.heldPeer());
+    return zov::waitingLine(name.isEmpty() ? shown_.heldPeer() : name);
+}
+
+void DialerController::setContactNames(const ContactNames& names) {
+    if (names == names_) return;
+    names_ = names;
+    emit callChanged();
 }
 
 QVariantList DialerController::buttons() const {

@@ -8,6 +8,7 @@
 
 #include "call_panel.h"
 #include "channel_result.h"
+#include "contact_names.h"
 #include "shown_call.h"
 
 namespace zov {
@@ -28,8 +29,12 @@ class DialerController : public QObject {
     Q_PROPERTY(bool ending READ ending NOTIFY callChanged)
     // A consultation runs: its panel has a line for the party it holds.
     Q_PROPERTY(bool consulting READ consulting NOTIFY callChanged)
-    // "1002 em espera" while consulting; empty once the call has ended.
+    // "1002 em espera" while consulting, by the contact's name where the
+    // number is one of the extension's contacts; empty once the call has
+    // ended.
     Q_PROPERTY(QString waitingLine READ waitingLine NOTIFY callChanged)
+    // The name of the contact the panel's peer is, or empty.
+    Q_PROPERTY(QString partyName READ partyName NOTIFY callChanged)
     // One map per button of the call panel, in order: "text", "emphasis"
     // (a ButtonEmphasis), "action" (a CallAction's index), "enabled".
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY callChanged)
@@ -56,6 +61,9 @@ public:
     bool ending() const { return shown_.ending(); }
     bool consulting() const { return isConsultation(shown_.call().state); }
     QString waitingLine() const;
+    QString partyName() const { return names_.nameFor(shown_.call().peer); }
+    // The logged-in extension's contacts, for the names beside numbers.
+    void setContactNames(const ContactNames& names);
     QVariantList buttons() const;
     ShownCall* shownCall() { return &shown_; }
 
@@ -86,6 +94,7 @@ private:
 
     QString number_;
     ShownCall shown_;
+    ContactNames names_;
 };
 
 }  // namespace zov

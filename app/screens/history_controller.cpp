@@ -21,6 +21,19 @@ void HistoryController::setHistory(HistoryLoad* history) {
     });
 }
 
+void HistoryController::setContactBook(ContactBookHandle* contactBook) {
+    if (contactBook == contactBook_) return;
+    if (contactBook_ != nullptr) disconnect(contactBook_, nullptr, this, nullptr);
+    contactBook_ = contactBook;
+    emit contactBookChanged();
+    const auto reshow = [this] {
+        if (history_ != nullptr && history_->finished()) show(*history_);
+    };
+    if (contactBook != nullptr)
+        connect(contactBook, &ContactBookHandle::namesChanged, this, reshow);
+    reshow();
+}
+
 void HistoryController::show(const HistoryLoad& load) {
     rows_.clear();
     if (load.failed()) {
@@ -31,6 +44,8 @@ void HistoryController::show(const HistoryLoad& load) {
             rows_.append(QVariantMap{
                 {QStringLiteral("peer"),
                  record.peer.isEmpty() ? QStringLiteral("Número desconhecido") : record.peer},
+                {QStringLiteral("name"),
+                 contactBook_ ? contactBook_->names().nameFor(record.peer) : QString()},
                 {QStringLiteral("status"), statusText(kind)},
                 {QStringLiteral("direction"), int(kind)},
                 {QStringLiteral("time"), timestamp(record.startedAt)},

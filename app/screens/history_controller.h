@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include "call_record.h"
+#include "contact_book_handle.h"
 #include "history_load.h"
 
 namespace zov {
@@ -19,8 +20,12 @@ class HistoryController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zov::HistoryLoad* history READ history WRITE setHistory NOTIFY historyChanged)
+    // Names the rows' numbers that are contacts'; optional.
+    Q_PROPERTY(zov::ContactBookHandle* contactBook READ contactBook WRITE setContactBook NOTIFY
+                   contactBookChanged)
     Q_PROPERTY(State state READ state NOTIFY shownChanged)
-    // One map per call, newest first: "peer" (the text of the first line),
+    // One map per call, newest first: "peer" (the peer's text, or
+    // "Número desconhecido"), "name" (its contact's name, or empty),
     // "status", "direction" (a Direction) and "time".
     Q_PROPERTY(QVariantList rows READ rows NOTIFY shownChanged)
 
@@ -34,6 +39,8 @@ public:
 
     HistoryLoad* history() const { return history_; }
     void setHistory(HistoryLoad* history);
+    ContactBookHandle* contactBook() const { return contactBook_; }
+    void setContactBook(ContactBookHandle* contactBook);
     State state() const { return state_; }
     QVariantList rows() const { return rows_; }
 
@@ -44,12 +51,14 @@ public:
 
 signals:
     void historyChanged();
+    void contactBookChanged();
     void shownChanged();
 
 private:
     void show(const HistoryLoad& load);
 
     QPointer<HistoryLoad> history_;
+    QPointer<ContactBookHandle> contactBook_;
     State state_ = Loading;
     QVariantList rows_;
 };

@@ -37,6 +37,7 @@ void HomeController::setDialer(DialerController* dialer) {
     if (dialer == dialer_) return;
     dialer_ = dialer;
     emit dialerChanged();
+    if (dialer_ && contactBook_) dialer_->setContactNames(contactBook_->names());
     takeDialRequest(false);
 }
 
@@ -46,6 +47,9 @@ void HomeController::open() {
     callHistory_ = std::make_unique<CallHistory>(extension_);
     contactBook_ = new ContactBookHandle(extension_, this);
     emit contactBookChanged();
+    connect(contactBook_, &ContactBookHandle::namesChanged, this,
+            &HomeController::shareContactNames);
+    contactBook_->refresh();
     setHistory(callHistory_->load());
 
     SipGateway& gateway = SipGateway::instance();
@@ -70,6 +74,13 @@ void HomeController::takeDialRequest(bool mayDial) {
     if (mayDial && !request->confirm && gateway.currentRegistration() == SipRegistration::Online) {
         dialer_->dial();
     }
+}
+
+void HomeController::shareContactNames() {
+    const ContactNames& names = contactBook_->names();
+    if (dialer_) dialer_->setContactNames(names);
+    // Nothing to show if the host refuses: its alert then shows numbers only.
+    (void)SipGateway::instance().setContactNames(names.forHost());
 }
 
 void HomeController::setHistory(QFuture<CallHistoryResult> load) {
@@ -107,6 +118,8 @@ void HomeController::changeRegistration(bool enable, bool switchExtension) {
             const bool failed = !result || !result->ok();
             if (switchExtension && !(failed && !enable)) {
                 setChangingRegistration(false);
+                // The next extension's calls are not named from this book.
+                (void)SipGateway::instance().setContactNames({});
                 emit switchToLogin();
                 return;
             }

@@ -19,8 +19,9 @@ namespace zov {
 // What the home screen does for the logged-in extension: owns its history
 // and contact stores, stores every finished call the host reports, announces
 // failed calls, brings the dialer forward for an incoming call or a clicked
-// telephone link, and turns the registration on or off (or leaves for another
-// extension).
+// telephone link, hands the contacts' names to the dialer and to the host
+// (which names callers in its incoming-call alert), and turns the
+// registration on or off (or leaves for another extension).
 class HomeController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -84,6 +85,7 @@ signals:
 
 private:
     void setHistory(QFuture<CallHistoryResult> load);
+    void shareContactNames();
     void setChangingRegistration(bool changing);
 
     bool opened_ = false;

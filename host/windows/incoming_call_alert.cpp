@@ -22,23 +22,24 @@ void CopyTruncated(wchar_t* field, std::size_t capacity, const std::string& utf8
     field[capacity - 1] = L'\0';
 }
 
-void ShowBalloon(HWND window, const std::string& peer) {
+void ShowBalloon(HWND window, const std::string& text) {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
     data.hWnd = window;
     data.uID = kTrayIconId;
     data.uFlags = NIF_INFO;
     CopyTruncated(data.szInfoTitle, _countof(data.szInfoTitle), kIncomingCallTitle);
-    CopyTruncated(data.szInfo, _countof(data.szInfo), IncomingCallText(peer));
+    CopyTruncated(data.szInfo, _countof(data.szInfo), text);
     data.dwInfoFlags = kBalloonFlags;
     Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
 }  // namespace
 
-CallAlert ShowIncomingCallAlert(HWND window, bool inTray, const std::string& peer) {
+CallAlert ShowIncomingCallAlert(HWND window, bool inTray, const std::string& peer,
+                                const std::string& name) {
     if (inTray) {
-        ShowBalloon(window, peer);
+        ShowBalloon(window, IncomingCallText(peer, name));
         return CallAlert::Balloon;
     }
     if (GetForegroundWindow() == window) return CallAlert::None;

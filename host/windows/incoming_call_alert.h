@@ -12,7 +12,8 @@ namespace host {
 enum class CallAlert { Balloon, Flash, None };
 
 // Returns which alert it gave; a balloon or flash the shell does not show is
-// not noticed.
-CallAlert ShowIncomingCallAlert(HWND window, bool inTray, const std::string& peer);
+// not noticed. `name` is the caller's contact name, empty when none.
+CallAlert ShowIncomingCallAlert(HWND window, bool inTray, const std::string& peer,
+                                const std::string& name);
 
 }  // namespace host

@@ -36,6 +36,7 @@ MainWindow::MainWindow(std::unique_ptr<WindowContent> content, bool startHidden)
     };
     handlerContext_.defaultEndpoint = zov::platform::DefaultEndpointName;
     handlerContext_.registeredExtension = &registeredExtension_;
+    handlerContext_.contactNames = &contactNames_;
     const std::optional<std::wstring> program = ExecutablePath();
     if (std::string path = program ? ToUtf8(program->c_str()) : std::string(); !path.empty()) {
         startupEntry_.emplace(HKEY_CURRENT_USER, std::move(path));
@@ -108,7 +109,9 @@ void MainWindow::PumpEvents() {
         [this](const char* event, uiengine::EncodableValue argument) {
             content_->SendEvent(event, std::move(argument));
         },
-        [this](const std::string& peer) { ShowIncomingCallAlert(Handle(), inTray_, peer); });
+        [this](const std::string& peer) {
+            ShowIncomingCallAlert(Handle(), inTray_, peer, contactNames_.NameFor(peer));
+        });
     ShowRegistrationOnTray();
 }
 

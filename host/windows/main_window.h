@@ -71,6 +71,7 @@ private:
     // Missing when the program's own path cannot be read.
     std::optional<zov::platform::RunKeyStartupEntry> startupEntry_;
     std::string registeredExtension_;
+    ContactNames contactNames_;
     TrayStatus trayStatus_ = TrayStatusFor(RegistrationState::None, {});
     SipHandlerContext handlerContext_;
     CloseConfirmation confirmClose_ = AskToEndCallAndQuit;

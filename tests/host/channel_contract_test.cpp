@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "contact_number_key.h"
 #include "incoming_call_text.h"
 
 namespace host {
@@ -92,6 +93,42 @@ TEST(IncomingCallTextTest, OnlyDialableNumbersWithADigitAreNamed) {
         {"1001\n", unknown},
     };
     for (const auto& c : cases) EXPECT_EQ(IncomingCallText(c.peer), c.text) << c.peer;
+}
+
+TEST(IncomingCallTextTest, AContactsNameGoesBeforeAnIdentifiedNumber) {
+    EXPECT_EQ(IncomingCallText("1002", "Maria Silva"),
+              "Maria Silva · 1002 está ligando. Clique para atender.");
+    EXPECT_EQ(IncomingCallText("1002", ""), "1002 está ligando. Clique para atender.");
+    EXPECT_EQ(IncomingCallText("alice", "Maria Silva"),
+              "Número não identificado. Clique para atender.");
+}
+
+TEST(ContactNumberKeyTest, NumbersMatchByTheirDialableCharacters) {
+    const std::string fortyEight(48, '7');
+    const struct {
+        std::string text;
+        std::string key;
+    } cases[] = {
+        {"1002", "1002"},
+        {"10-02", "1002"},
+        {"(10) 02", "1002"},
+        {"+55 11 3456.7890", "+551134567890"},
+        {"11/3456", "113456"},
+        {"*12#", "*12#"},
+        {fortyEight, fortyEight},
+        {fortyEight + "7", ""},
+        {fortyEight + "-", fortyEight},
+        {"", ""},
+        {"+*#", ""},
+        {"- ()", ""},
+        {"alice1002", ""},
+        {"1002\n", ""},
+        {"1002@127.0.0.1", ""},
+        {"١٠٠٢", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zov::sip_channel::ContactNumberKey(c.text), c.key) << c.text;
+    }
 }
 
 }  // namespace

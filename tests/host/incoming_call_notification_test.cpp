@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "contact_names.h"
 #include "event_pump.h"
 #include "kamailio_server.h"
 #include "qt_events.h"
@@ -129,7 +130,7 @@ protected:
     void Tick() {
         host::PumpEvents(
             pump_, [](const char*, uiengine::EncodableValue) {},
-            [this](const std::string& peer) { notification_->Alert(peer); });
+            [this](const std::string& peer) { notification_->Alert(peer, names_.NameFor(peer)); });
         notification_->Follow(pump_.lastCallState);
     }
     bool TickUntil(const std::function<bool()>& condition) {
@@ -152,6 +153,8 @@ protected:
     std::unique_ptr<host::IncomingCallNotification> notification_ =
         std::make_unique<host::IncomingCallNotification>([this] { ++answered_; });
     host::PumpState pump_;
+    // What the UI sent the window with "setContactNames".
+    host::ContactNames names_;
     // The engine runs between the polls of every wait, besides the peer and
     // Qt (which delivers the bus's messages).
     const PollStep engineIteration_{zov_sip_iterate};
@@ -204,6 +207,15 @@ TEST_F(IncomingCallNotificationTest, AnAlertThatReplacesOneTheServerAnswersLateC
     ASSERT_TRUE(WaitUntil([&] { return server_.closed.size() == 2; }));
     EXPECT_EQ(server_.closed[1], server_.shown[1].id);
     EXPECT_FALSE(notification_->Showing());
+}
+
+TEST_F(IncomingCallNotificationTest, ACallerAmongTheContactsIsNamed) {
+    ASSERT_TRUE(names_.Replace(uiengine::EncodableMap{
+        {"names", uiengine::EncodableMap{{"1002", "Maria Silva"}, {"1003", "Ana"}}}}));
+    Ring();
+    EXPECT_EQ(server_.shown.back().body, "Maria Silva · 1002 está ligando. Clique para atender.");
+    ASSERT_EQ(caller_->Hangup(), 0);
+    ASSERT_TRUE(TickUntil([&] { return !notification_->Showing(); }));
 }
 
 TEST_F(IncomingCallNotificationTest, AtenderAnswersTheCall) {

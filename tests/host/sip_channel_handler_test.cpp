@@ -42,6 +42,7 @@ protected:
         context_.defaultEndpoint = [](bool capture) -> std::optional<std::string> {
             return capture ? "Microfone padrão do sistema" : "Alto-falante padrão do sistema";
         };
+        context_.contactNames = &contactNames_;
     }
     void TearDown() override { zov_sip_stop(); }
 
@@ -71,6 +72,7 @@ protected:
     RegistrationState lastRegistration_ = RegistrationState::Ok;
     std::vector<std::string> openedUrls_;
     bool openSucceeds_ = true;
+    ContactNames contactNames_;
     SipHandlerContext context_;
 };
 
@@ -324,6 +326,8 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
     ASSERT_EQ(devices.kind, MethodReply::Kind::kSuccess);
     const MethodReply sizeError =
         MethodReply::Error("credentials", "Credencial fora do tamanho aceito pelo Windows.");
+    const MethodReply namesRefused =
+        MethodReply::Error("contacts", "Os nomes dos contatos não foram aceitos.");
     const struct {
         const char* method;
         MethodReply expected;
@@ -356,13 +360,14 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"readCredentials", MethodReply::Success()},
         {"saveCredentials", sizeError},
         {"deleteCredentials", MethodReply::Success()},
+        {"setContactNames", namesRefused},
     };
     // Every key any method reads, each holding a kind it does not take.
     const EncodableValue wrongKinds = EncodableMap{
         {"username", int32_t{1001}},    {"password", true},
         {"destination", int64_t{1002}}, {"callId", 0.5},
         {"server", EncodableValue()},   {"transport", uiengine::EncodableList{}},
-        {"digit", int32_t{1}},
+        {"digit", int32_t{1}},          {"names", uiengine::EncodableList{}},
     };
     const struct {
         const char* kind;
@@ -401,6 +406,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"consult", {{"destination", "1003"}}},
         {"sendDtmf", {{"digit", "1"}}},
         {"answer", {{"callId", ""}}},
+        {"setContactNames", {{"names", EncodableMap{{"1002", "Maria Silva"}}}}},
         {"hangup", {{"callId", ""}}},
         {"saveCredentials", {{"username", "1001"}, {"password", "senha1001"}}},
         // Last, because it gives the engine an account.

@@ -191,20 +191,33 @@ TEST_F(MainWindowTest, IncomingCallAlertDependsOnWhereTheWindowIs) {
     Create(false);
     SetForegroundWindow(Window());
     ASSERT_EQ(GetForegroundWindow(), Window());
-    EXPECT_EQ(host::ShowIncomingCallAlert(Window(), false, "123"), host::CallAlert::None);
+    EXPECT_EQ(host::ShowIncomingCallAlert(Window(), false, "123", ""), host::CallAlert::None);
 
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 10,
                                  100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(other);
     ASSERT_EQ(GetForegroundWindow(), other);
-    EXPECT_EQ(host::ShowIncomingCallAlert(Window(), false, "123"), host::CallAlert::Flash);
+    EXPECT_EQ(host::ShowIncomingCallAlert(Window(), false, "123", ""), host::CallAlert::Flash);
     DestroyWindow(other);
 
     SendMessageW(Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(window_->InTray());
-    EXPECT_EQ(host::ShowIncomingCallAlert(Window(), true, "+5511999990000"),
+    EXPECT_EQ(host::ShowIncomingCallAlert(Window(), true, "+5511999990000", "Maria Silva"),
               host::CallAlert::Balloon);
     EXPECT_TRUE(TrayIconExists(Window())) << "the balloon modifies the icon, never removes it";
+}
+
+TEST_F(MainWindowTest, TheUiHandsThisWindowTheContactNamesForItsAlert) {
+    Create(false);
+    namespace contract = zov::sip_channel;
+    const wintest::ChannelReply named = content_->Call(
+        contract::method::kSetContactNames,
+        uiengine::EncodableMap{
+            {contract::key::kNames, uiengine::EncodableMap{{"1002", std::string("Maria Silva")}}}});
+    EXPECT_EQ(named.reply.kind, uiengine::MethodReply::Kind::kSuccess);
+    const wintest::ChannelReply refused =
+        content_->Call(contract::method::kSetContactNames, uiengine::EncodableMap{});
+    EXPECT_EQ(refused.reply.errorCode, contract::error::kContactsCode);
 }
 
 TEST_F(MainWindowTest, IncomingCallWhileInTheTrayKeepsTheWindowHidden) {

@@ -62,6 +62,11 @@ TEST_F(SipGatewayWireTest, EachOperationSendsItsMethodAndArgumentMapInOrder) {
         {[](SipGateway& g) { (void)g.setAudioGain(AudioDevice::Speaker, 3.5); },
          {"speakerGain", EncodableValue(3.5)}},
         {[](SipGateway& g) { (void)g.openSupport(); }, {"openSupport", none}},
+        {[](SipGateway& g) {
+             (void)g.setContactNames({{"1002", "Maria Silva"}, {"*12#", "Correio de voz"}});
+         },
+         {"setContactNames", EncodableMap{{"names", EncodableMap{{"1002", "Maria Silva"},
+                                                                 {"*12#", "Correio de voz"}}}}}},
     };
     std::vector<MethodCall> expected;
     for (const auto& c : cases) {

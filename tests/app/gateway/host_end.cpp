@@ -22,6 +22,7 @@ HostEnd::HostEnd() : messenger_(std::make_unique<uiengine::Messenger>()) {
     context_.lastRegistrationState = &pump_.lastRegistrationState;
     context_.audioLevels = audioLevels_.get();
     context_.credentials = &vault;
+    context_.contactNames = &contactNames_;
     context_.openUrl = [this](const std::string&) { return openSucceeds; };
     context_.defaultEndpoint = [](bool capture) -> std::optional<std::string> {
         return capture ? "Microfone padrão do sistema" : "Alto-falante padrão do sistema";

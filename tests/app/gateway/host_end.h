@@ -42,6 +42,8 @@ public:
     // The autostart folder of the sign-in start entry the handler keeps.
     std::filesystem::path autostartFolder() const;
     zov::platform::XdgAutostartEntry& startup() { return *startup_; }
+    // The names the UI sent with "setContactNames".
+    const host::ContactNames& contactNames() const { return contactNames_; }
 
     bool openSucceeds = true;
     MemoryVault vault;
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<zov::platform::IniSettingsStore> audioLevels_;
     std::unique_ptr<zov::platform::XdgAutostartEntry> startup_;
     host::PumpState pump_;
+    host::ContactNames contactNames_;
     host::SipHandlerContext context_;
     std::unique_ptr<uiengine::Messenger> messenger_;
     std::unique_ptr<uiengine::MethodChannel> channel_;

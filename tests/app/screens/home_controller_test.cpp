@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "connection_chip_model.h"
+#include "contact_book.h"
+#include "contacts_controller.h"
 #include "home_controller.h"
 #include "screen_fixture.h"
 #include "sip_channel_handler.h"
@@ -229,6 +231,35 @@ TEST_F(HomeControllerTest, SwitchingExtensionLeavesOnceDisconnected) {
     screen->switchExtension();
     ASSERT_TRUE(WaitUntil([&] { return leaving.size() == 1; }));
     EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(HomeControllerTest, ContactNamesReachTheDialerAndTheHostAndLeaveWithTheExtension) {
+    ASSERT_TRUE(
+        await(ContactBook(QStringLiteral("1001")).save(std::nullopt, "Maria Silva", "1002"))->ok());
+    ASSERT_EQ(await(gateway().registerExtension(QStringLiteral("1001"), QStringLiteral("x"))),
+              ChannelResult<void>());
+    auto screen = openScreen();
+    DialerController dialer;
+    screen->setDialer(&dialer);
+    ASSERT_TRUE(WaitUntil([&] { return host_->contactNames().NameFor("1002") == "Maria Silva"; }));
+    sendCallState("incoming", "1002");
+    EXPECT_EQ(dialer.partyName(), QStringLiteral("Maria Silva"));
+
+    // A contact saved on the contacts tab is named at once.
+    ContactsController contacts;
+    contacts.setContactBook(screen->contactBook());
+    ASSERT_TRUE(WaitUntil([&] { return contacts.state() == ContactsController::Listed; }));
+    contacts.save({}, QStringLiteral("Ana"), QStringLiteral("1003"));
+    ASSERT_TRUE(WaitUntil([&] { return host_->contactNames().NameFor("1003") == "Ana"; }));
+    sendCallState("connected", "1003");
+    EXPECT_EQ(dialer.partyName(), QStringLiteral("Ana"));
+
+    // Another extension's calls are not named from this book.
+    sendCallState("idle");
+    QSignalSpy leaving(screen.get(), &HomeController::switchToLogin);
+    screen->switchExtension();
+    ASSERT_TRUE(WaitUntil([&] { return leaving.size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return host_->contactNames().NameFor("1002").empty(); }));
 }
 
 TEST(ConnectionChipTest, MenuFollowsTheRegistration) {

@@ -137,6 +137,21 @@ TEST_F(InCallTest, AConsultationNamesThePartyOnHoldAndCountsItsOwnTime) {
     EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em espera · 1004 · 00:03"));
 }
 
+TEST_F(InCallTest, AContactsNameHeadsThePanelAndNamesThePartyOnHold) {
+    DialerController dialer;
+    dialer.setContactNames(ContactNames({{"a", "Maria Silva", "1002"}, {"b", "Ana", "1003"}}));
+    sendCallState("connected", "1002");
+    EXPECT_EQ(dialer.partyName(), QStringLiteral("Maria Silva"));
+    EXPECT_EQ(dialer.stateLine(), QStringLiteral("Em chamada · 1002 · 00:00"))
+        << "the line keeps the number";
+    sendCallState("consulting", "1003");
+    sendCallState("consultReady", "1003");
+    EXPECT_EQ(dialer.partyName(), QStringLiteral("Ana"));
+    EXPECT_EQ(dialer.waitingLine(), QStringLiteral("Maria Silva em espera"));
+    sendCallState("connected", "1004");
+    EXPECT_EQ(dialer.partyName(), QString());
+}
+
 TEST_F(InCallTest, AnEndedCallSaysHowItEndedForAMomentBeforeThePadReturns) {
     const struct {
         std::vector<const char*> states;

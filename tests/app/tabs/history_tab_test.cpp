@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "call_history.h"
+#include "contact_book_handle.h"
 #include "history_controller.h"
 #include "history_load.h"
 #include "tab_fixture.h"
@@ -188,6 +189,30 @@ TEST_F(HistoryTabTest, KeepsTheShownResultUntilTheLatestLoadFinishes) {
     failing.finish(StoreError{QStringLiteral("sem acesso")});
     EXPECT_EQ(controller.state(), HistoryController::Failed);
     EXPECT_TRUE(controller.rows().isEmpty());
+}
+
+TEST_F(HistoryTabTest, RowsNameTheContactsNumbersAsTheBookChanges) {
+    ContactBookHandle book(QStringLiteral("1001"), nullptr);
+    book.publish({Contact{"a", "Maria Silva", "1002"}});
+    ScriptedLoad load;
+    load.finish(QList<CallRecord>{record("1002", true, true, local(2025, 3, 5, 9, 7, 2)),
+                                  record("1003", false, true, local(2025, 3, 5, 9, 0, 0)),
+                                  record("", true, false, local(2025, 3, 5, 8, 0, 0))});
+    HistoryController controller;
+    controller.setHistory(load.load);
+    controller.setContactBook(&book);
+    const auto names = [&] {
+        QStringList out;
+        for (const QVariant& row : controller.rows()) out << row.toMap().value("name").toString();
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{"Maria Silva", "", ""}));
+    EXPECT_EQ(peers(controller), (QStringList{"1002", "1003", "Número desconhecido"}));
+
+    QSignalSpy redrawn(&controller, &HistoryController::shownChanged);
+    book.publish({Contact{"a", "Maria Silva", "1002"}, Contact{"b", "Ana", "1003"}});
+    EXPECT_EQ(redrawn.size(), 1);
+    EXPECT_EQ(names(), (QStringList{"Maria Silva", "Ana", ""}));
 }
 
 }  // namespace

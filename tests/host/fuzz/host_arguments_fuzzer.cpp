@@ -46,6 +46,7 @@ struct Host {
         context.openUrl = [](const std::string&) { return false; };
         context.defaultEndpoint = [](bool) -> std::optional<std::string> { return "padrão"; };
         context.startup = &startup;
+        context.contactNames = &contactNames;
     }
 
     host::RegistrationState lastRegistration = host::RegistrationState::None;
@@ -53,6 +54,7 @@ struct Host {
     zov::platform::IniSettingsStore levels{std::filesystem::path("/nonexistent/zov/Audio.ini")};
     MemoryVault vault;
     MemoryStartupEntry startup;
+    host::ContactNames contactNames;
     host::SipHandlerContext context;
 };
 
@@ -62,7 +64,7 @@ bool Documented(const uiengine::MethodReply& reply) {
     const std::string& code = reply.errorCode;
     return code == host::error::kSipCode || code == host::error::kSupportCode ||
            code == host::error::kAudioCode || code == host::error::kStartupCode ||
-           code == host::error::kCredentialsCode;
+           code == host::error::kCredentialsCode || code == host::error::kContactsCode;
 }
 
 }  // namespace
