@@ -4,13 +4,14 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import app
 
-// The personal contacts: add, edit, delete, and a tap hands the number to
-// the dialer.
+// The personal contacts: add, edit, delete; a tap hands the number to the
+// dialer, the row's call button calls it at once.
 Item {
     id: page
 
     property ContactBookHandle contactBook
     signal numberSelected(string number)
+    signal callRequested(string number)
 
     ContactsController {
         id: controller
@@ -137,6 +138,10 @@ Item {
                                 color: Theme.textSecondary
                                 elide: Text.ElideRight
                             }
+                        }
+                        CallRowButton {
+                            party: row.modelData.name
+                            onClicked: page.callRequested(row.modelData.number)
                         }
                         ContactMenuButton {
                             enabled: !controller.busy

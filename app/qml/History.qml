@@ -3,12 +3,14 @@ import QtQuick
 import QtQuick.Controls.Material
 import app
 
-// The finished calls, newest first; read-only.
+// The finished calls, newest first; read-only but for the call button that
+// calls a row's number back.
 Item {
     id: page
 
     property HistoryLoad history
     property ContactBookHandle contactBook
+    signal callRequested(string number)
 
     HistoryController {
         id: controller
@@ -68,11 +70,21 @@ Item {
                 color: row.missed ? Theme.danger : Theme.brand
             }
 
+            CallRowButton {
+                id: callBack
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.spacingXSmall
+                anchors.verticalCenter: parent.verticalCenter
+                visible: row.modelData.callNumber !== ""
+                party: row.modelData.name || row.modelData.callNumber
+                onClicked: page.callRequested(row.modelData.callNumber)
+            }
+
             Column {
                 anchors.left: icon.right
                 anchors.leftMargin: Theme.rowIconGap
-                anchors.right: parent.right
-                anchors.rightMargin: Theme.pageMargin
+                anchors.right: callBack.visible ? callBack.left : parent.right
+                anchors.rightMargin: callBack.visible ? Theme.spacingXSmall : Theme.pageMargin
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.spacingTiny
 

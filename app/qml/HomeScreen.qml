@@ -92,6 +92,7 @@ Item {
                 sourceComponent: History {
                     history: home.history
                     contactBook: home.contactBook
+                    onCallRequested: number => home.callNumber(number)
                 }
             }
             Loader {
@@ -100,6 +101,7 @@ Item {
                 sourceComponent: ContactsPage {
                     contactBook: home.contactBook
                     onNumberSelected: number => home.selectNumber(number)
+                    onCallRequested: number => home.callNumber(number)
                 }
             }
             Loader {

@@ -46,6 +46,7 @@ void HistoryController::show(const HistoryLoad& load) {
                  record.peer.isEmpty() ? QStringLiteral("Número desconhecido") : record.peer},
                 {QStringLiteral("name"),
                  contactBook_ ? contactBook_->names().nameFor(record.peer) : QString()},
+                {QStringLiteral("callNumber"), contactNumberKey(record.peer)},
                 {QStringLiteral("status"), statusText(kind)},
                 {QStringLiteral("direction"), int(kind)},
                 {QStringLiteral("time"), timestamp(record.startedAt)},

@@ -9,6 +9,7 @@
 
 #include "call_record.h"
 #include "contact_book_handle.h"
+#include "contact_names.h"
 #include "history_load.h"
 
 namespace zov {
@@ -26,6 +27,7 @@ class HistoryController : public QObject {
     Q_PROPERTY(State state READ state NOTIFY shownChanged)
     // One map per call, newest first: "peer" (the peer's text, or
     // "Número desconhecido"), "name" (its contact's name, or empty),
+    // "callNumber" (the number to call back, empty when the peer is none),
     // "status", "direction" (a Direction) and "time".
     Q_PROPERTY(QVariantList rows READ rows NOTIFY shownChanged)
 

@@ -104,6 +104,11 @@ void HomeController::selectNumber(const QString& number) {
     setSelectedTab(DialerTab);
 }
 
+void HomeController::callNumber(const QString& number) {
+    selectNumber(number);
+    if (dialer_) dialer_->dial();
+}
+
 void HomeController::changeRegistration(bool enable, bool switchExtension) {
     if (changingRegistration_) return;
     const SipCallState call = SipGateway::instance().callState().value().state;

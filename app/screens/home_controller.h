@@ -60,6 +60,10 @@ public:
     Q_INVOKABLE void showIncomingCall();
     // A contact's number chosen on the contacts tab.
     Q_INVOKABLE void selectNumber(const QString& number);
+    // The call button of a history or contact row: the number goes to the
+    // dial pad, which comes forward, and is dialled through the dialer's own
+    // path, so a call already up or an empty number places nothing.
+    Q_INVOKABLE void callNumber(const QString& number);
     // A clicked telephone link's number, if one waits: through the dialable
     // filter into the dialer, which comes forward; dialled at once when
     // `mayDial`, the extension is online and no call is up. A request that

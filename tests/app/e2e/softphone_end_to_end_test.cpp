@@ -743,6 +743,51 @@ TEST_F(SoftphoneEndToEndTest, WhenThePeerHangsUpFirstAClickMeantForEncerrarTypes
     EXPECT_EQ(Find(kNumberField)->Text(), "1002");
 }
 
+// A contact called from its row's button: the panel and the history name it,
+// and the history's row calls it back.
+TEST_F(SoftphoneEndToEndTest, AContactCalledFromItsRowIsNamedOnThePanelAndInTheHistory) {
+    peer_->SetAutoAnswer(true);
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+    ASSERT_TRUE(ClickOn(window, Tab("Contatos")));
+    ASSERT_TRUE(Shows(kNoContacts));
+    ASSERT_TRUE(ClickOn(window, kAddContact));
+    ASSERT_TRUE(Focus(window, kContactNameField));
+    ASSERT_TRUE(session_->Type("Maria Silva"));
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(session_->Type("1002"));
+    ASSERT_TRUE(session_->Key("Return"));
+    const Control callMaria = Button("Ligar para Maria Silva");
+    ASSERT_TRUE(Shows(callMaria));
+    Snap(window, "tab-contacts-call-button");
+
+    ASSERT_TRUE(ClickOn(window, callMaria));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    ASSERT_TRUE(Shows({"label", "Maria Silva"})) << "the panel names the contact";
+    ASSERT_TRUE(Shows(kStateLine, "Em chamada · 1002"));
+    Snap(window, "call-named");
+    // Named, the panel still holds the keypad under the call's buttons.
+    ASSERT_TRUE(ClickOn(window, kKeypadToggle));
+    ASSERT_TRUE(Shows(Button("#")));
+    Snap(window, "call-named-keypad");
+    for (const Control& control : {Button("Colocar em espera"), Button("Encerrar"), Button("#")}) {
+        EXPECT_TRUE(InView(window, control));
+    }
+    Press(window, "Encerrar");
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+
+    ASSERT_TRUE(ClickOn(window, Tab("Histórico")));
+    ASSERT_TRUE(Shows({"label", "Maria Silva"}));
+    ASSERT_TRUE(Shows({"label", "1002"}));
+    Snap(window, "tab-history-named");
+    ASSERT_TRUE(ClickOn(window, callMaria));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    ASSERT_TRUE(Shows({"label", "Maria Silva"}));
+    Press(window, "Encerrar");
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+}
+
 TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     peer_->SetAutoAnswer(true);
     XWindow window = Start();

@@ -118,6 +118,27 @@ TEST_F(HomeControllerTest, AChosenNumberGoesToTheDialer) {
     EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
 }
 
+TEST_F(HomeControllerTest, ARowsCallButtonDialsThroughTheDialer) {
+    auto screen = openScreen();
+    DialerController dialer;
+    screen->setDialer(&dialer);
+    screen->setSelectedTab(HomeController::HistoryTab);
+    screen->callNumber(QStringLiteral("*1002#"));
+    ASSERT_TRUE(WaitUntil([&] { return !dialled().empty(); }));
+    EXPECT_EQ(dialled(), std::vector<std::string>{"*1002#"});
+    EXPECT_EQ(dialer.number(), QStringLiteral("*1002#"));
+    EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
+
+    // The dialer's guard holds: with a call up the number only waits.
+    sendCallState("connected", "1003");
+    screen->setSelectedTab(HomeController::ContactsTab);
+    screen->callNumber(QStringLiteral("1004"));
+    DrainPostedEvents();
+    EXPECT_EQ(dialled().size(), 1u);
+    EXPECT_EQ(dialer.number(), QStringLiteral("1004"));
+    EXPECT_EQ(screen->selectedTab(), HomeController::DialerTab);
+}
+
 TEST_F(HomeControllerTest, AClickedLinkIsDialledWhenOnlineWithNoCall) {
     auto screen = openScreen();
     DialerController dialer;

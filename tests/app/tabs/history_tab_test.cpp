@@ -197,7 +197,8 @@ TEST_F(HistoryTabTest, RowsNameTheContactsNumbersAsTheBookChanges) {
     ScriptedLoad load;
     load.finish(QList<CallRecord>{record("1002", true, true, local(2025, 3, 5, 9, 7, 2)),
                                   record("1003", false, true, local(2025, 3, 5, 9, 0, 0)),
-                                  record("", true, false, local(2025, 3, 5, 8, 0, 0))});
+                                  record("", true, false, local(2025, 3, 5, 8, 0, 0)),
+                                  record("alice", true, false, local(2025, 3, 5, 7, 0, 0))});
     HistoryController controller;
     controller.setHistory(load.load);
     controller.setContactBook(&book);
@@ -206,13 +207,18 @@ TEST_F(HistoryTabTest, RowsNameTheContactsNumbersAsTheBookChanges) {
         for (const QVariant& row : controller.rows()) out << row.toMap().value("name").toString();
         return out;
     };
-    EXPECT_EQ(names(), (QStringList{"Maria Silva", "", ""}));
-    EXPECT_EQ(peers(controller), (QStringList{"1002", "1003", "Número desconhecido"}));
+    EXPECT_EQ(names(), (QStringList{"Maria Silva", "", "", ""}));
+    EXPECT_EQ(peers(controller), (QStringList{"1002", "1003", "Número desconhecido", "alice"}));
+    QStringList callable;
+    for (const QVariant& row : controller.rows()) {
+        callable << row.toMap().value("callNumber").toString();
+    }
+    EXPECT_EQ(callable, (QStringList{"1002", "1003", "", ""})) << "only numbers are called back";
 
     QSignalSpy redrawn(&controller, &HistoryController::shownChanged);
     book.publish({Contact{"a", "Maria Silva", "1002"}, Contact{"b", "Ana", "1003"}});
     EXPECT_EQ(redrawn.size(), 1);
-    EXPECT_EQ(names(), (QStringList{"Maria Silva", "Ana", ""}));
+    EXPECT_EQ(names(), (QStringList{"Maria Silva", "Ana", "", ""}));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <QDir>
+#include <QMap>
 #include <QPromise>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -95,6 +97,21 @@ protected:
 
     void type(const char* text) {
         for (; *text != '\0'; ++text) QTest::keyClick(window_.get(), *text);
+    }
+
+    // The name a screen reader gives the item, read as its file's QML does.
+    static QString accessibleName(QQuickItem* item) {
+        return QQmlProperty(item, QStringLiteral("Accessible.name"), qmlContext(item))
+            .read()
+            .toString();
+    }
+
+    // The shown call buttons under `item`, by their accessible names.
+    static void collectCallButtons(QQuickItem* item, QMap<QString, QQuickItem*>& buttons) {
+        if (item->objectName() == QLatin1String("callRowButton") && item->isVisible()) {
+            buttons.insert(accessibleName(item), item);
+        }
+        for (QQuickItem* child : item->childItems()) collectCallButtons(child, buttons);
     }
 
     QPoint centreOf(const QQuickItem* item) const {
@@ -205,6 +222,52 @@ TEST_F(PagesQmlTest, TappingAContactHandsItsNumberOn) {
     ASSERT_TRUE(WaitUntil([&] { return !selected.isEmpty(); }));
     EXPECT_EQ(selected[0][0].toString(), "1002");
     EXPECT_EQ(find("contactMenuButton")->property("enabled"), true);
+}
+
+TEST_F(PagesQmlTest, ARowsCallButtonAsksToCallItsNumber) {
+    ContactBook writer(QStringLiteral("1001"));
+    ASSERT_TRUE(test::await(writer.save(std::nullopt, "Ana", "1002"))->ok());
+    QObject home;
+    ContactBookHandle handle(QStringLiteral("1001"), &home);
+    QQuickItem* page = open("ContactsPage", {{"contactBook", QVariant::fromValue(&handle)}});
+    ASSERT_NE(page, nullptr);
+    QSignalSpy called(page, SIGNAL(callRequested(QString)));
+    QSignalSpy selected(page, SIGNAL(numberSelected(QString)));
+    QQuickItem* button = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (button = find("callRowButton")) && button->width() > 0; }));
+    EXPECT_EQ(accessibleName(button), "Ligar para Ana");
+    QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
+    ASSERT_TRUE(WaitUntil([&] { return !called.isEmpty(); }));
+    EXPECT_EQ(called[0][0].toString(), "1002");
+    EXPECT_TRUE(selected.isEmpty()) << "the button is not the row";
+
+    // A history row calls back its number, named by the contact when it is one.
+    handle.publish({Contact{"a", "Ana", "1002"}});
+    ASSERT_TRUE(test::await(CallHistory(QStringLiteral("1001"))
+                                .add(CallRecord{"1003", true, false, QDateTime::currentDateTime(),
+                                                std::chrono::seconds(0)}))
+                    ->ok());
+    ASSERT_TRUE(test::await(CallHistory(QStringLiteral("1001"))
+                                .add(CallRecord{"1002", true, true, QDateTime::currentDateTime(),
+                                                std::chrono::seconds(4)}))
+                    ->ok());
+    auto* load = new HistoryLoad(CallHistory(QStringLiteral("1001")).load(), &home);
+    page = open("History", {{"history", QVariant::fromValue(load)},
+                            {"contactBook", QVariant::fromValue(&handle)}});
+    ASSERT_NE(page, nullptr);
+    QSignalSpy calledBack(page, SIGNAL(callRequested(QString)));
+    QMap<QString, QQuickItem*> buttons;
+    ASSERT_TRUE(WaitUntil([&] {
+        buttons.clear();
+        collectCallButtons(page, buttons);
+        return buttons.size() == 2;
+    }));
+    EXPECT_EQ(buttons.keys(), (QStringList{"Ligar para 1003", "Ligar para Ana"}));
+    button = buttons.value("Ligar para Ana");
+    ASSERT_TRUE(WaitUntil([&] { return button && button->width() > 0; }));
+    QTest::mouseClick(window_.get(), Qt::LeftButton, {}, centreOf(button));
+    ASSERT_TRUE(WaitUntil([&] { return !calledBack.isEmpty(); }));
+    EXPECT_EQ(calledBack[0][0].toString(), "1002");
 }
 
 TEST_F(PagesQmlTest, TheFormSavesWhatWasTypedAndDeletingAsksFirst) {
