@@ -52,7 +52,9 @@ Item {
             required property var modelData
             required property int index
             width: list.width
-            height: Theme.listRowHeight
+            // Taller when the status wraps under the number, or a name
+            // heads the row.
+            height: Math.max(Theme.listRowHeight, texts.implicitHeight + 2 * Theme.spacingMedium)
 
             readonly property var glyphs: [IconGlyphs.callMade, IconGlyphs.callMissedOutgoing,
                                            IconGlyphs.callReceived, IconGlyphs.callMissed]
@@ -81,6 +83,7 @@ Item {
             }
 
             Column {
+                id: texts
                 anchors.left: icon.right
                 anchors.leftMargin: Theme.rowIconGap
                 anchors.right: callBack.visible ? callBack.left : parent.right
@@ -88,13 +91,15 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.spacingTiny
 
-                Row {
+                // The number (or name) first, whole; the status beside it
+                // while it fits there, else on a line of its own.
+                Flow {
                     width: parent.width
                     spacing: Theme.spacingMedium
                     Label {
                         id: peer
                         objectName: "peer"
-                        width: Math.min(implicitWidth, parent.width - status.implicitWidth - parent.spacing)
+                        width: Math.min(implicitWidth, parent.width)
                         // A contact's name, with the number on the line below.
                         text: row.modelData.name || row.modelData.peer
                         textFormat: Text.PlainText
@@ -105,10 +110,18 @@ Item {
                     }
                     Label {
                         id: status
-                        anchors.baseline: peer.baseline
+                        objectName: "status"
+                        width: Math.min(implicitWidth, parent.width)
+                        // On the number's line, on the number's baseline.
+                        topPadding: y === 0 ? peer.baselineOffset - statusFont.ascent : 0
                         text: row.modelData.status
                         font.pixelSize: Theme.fontCaption
                         color: Theme.textSecondary
+                        elide: Text.ElideRight
+                        FontMetrics {
+                            id: statusFont
+                            font: status.font
+                        }
                     }
                 }
                 Label {

@@ -332,6 +332,57 @@ TEST_F(PagesQmlTest, HistoryPageListsALoadedCall) {
     EXPECT_EQ(list->property("count"), 1);
 }
 
+// Every item named `name` under `item`, in the tree's order.
+void findAllIn(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (item->objectName() == name) found << item;
+    for (QQuickItem* child : item->childItems()) findAllIn(child, name, found);
+}
+
+QRectF sceneRect(const QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+TEST_F(PagesQmlTest, AHistoryRowShowsALongNumberWholeBesideItsCallButton) {
+    // The real content area's width, as the window manager leaves it.
+    window_->resize(313, 440);
+    const QString number = QStringLiteral("+55113456789012");
+    QObject home;
+    QPromise<CallHistoryResult> promise;
+    promise.start();
+    promise.addResult(QList<CallRecord>{
+        CallRecord{number, true, false, QDateTime::currentDateTime(), std::chrono::seconds(0)},
+        CallRecord{number, false, true, QDateTime::currentDateTime(), std::chrono::seconds(9)}});
+    promise.finish();
+    QQuickItem* page = open(
+        "History", {{"history", QVariant::fromValue(new HistoryLoad(promise.future(), &home))}});
+    ASSERT_NE(page, nullptr);
+    QList<QQuickItem*> peers, statuses, buttons;
+    ASSERT_TRUE(WaitUntil([&] {
+        peers.clear();
+        findAllIn(page, QStringLiteral("peer"), peers);
+        return peers.size() == 2 && peers[0]->width() > 0 && peers[1]->width() > 0;
+    }));
+    findAllIn(page, QStringLiteral("status"), statuses);
+    findAllIn(page, QStringLiteral("callRowButton"), buttons);
+    ASSERT_EQ(statuses.size(), 2);
+    ASSERT_EQ(buttons.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString status = statuses[i]->property("text").toString();
+        SCOPED_TRACE(status.toStdString());
+        EXPECT_EQ(peers[i]->property("text").toString(), number);
+        EXPECT_FALSE(peers[i]->property("truncated").toBool()) << "the number is whole";
+        EXPECT_FALSE(statuses[i]->property("truncated").toBool()) << "and so is the status";
+        const QRectF peer = sceneRect(peers[i]);
+        const QRectF shown = sceneRect(statuses[i]);
+        const QRectF button = sceneRect(buttons[i]);
+        EXPECT_FALSE(peer.intersects(shown));
+        EXPECT_LE(qMax(peer.right(), shown.right()), button.left());
+        EXPECT_LE(button.right(), 313);
+    }
+    // The longer status gives way: it goes under the number.
+    EXPECT_GT(sceneRect(statuses[0]).top(), sceneRect(peers[0]).top());
+}
+
 // The module's buttons by the text they show, which is also the name a
 // screen reader gives them.
 QQuickItem* findButton(QQuickItem* item, const QString& text) {
