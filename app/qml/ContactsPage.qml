@@ -189,10 +189,13 @@ Item {
                 flat: true
                 onClicked: confirmation.close()
             }
+            // Filled, as the dialog's answer, in the colour of what cannot
+            // be undone.
             Button {
                 objectName: "confirmDeleteButton"
                 text: "Excluir"
                 highlighted: true
+                Material.accent: Theme.danger
                 onClicked: {
                     const id = confirmation.contact.id
                     confirmation.close()

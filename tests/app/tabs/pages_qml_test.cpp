@@ -309,6 +309,12 @@ TEST_F(PagesQmlTest, TheFormSavesWhatWasTypedAndDeletingAsksFirst) {
     ASSERT_TRUE(WaitUntil([&] { return (row = find("contactRow")) && row->width() > 0; }));
     QMetaObject::invokeMethod(page, "remove", Q_ARG(QVariant, row->property("modelData")));
     ASSERT_TRUE(WaitUntil([&] { return confirmation->property("opened").toBool(); }));
+    // The answer that deletes is filled in the danger colour, not the brand's.
+    auto* confirm = confirmation->findChild<QQuickItem*>(QStringLiteral("confirmDeleteButton"));
+    ASSERT_NE(confirm, nullptr);
+    auto* fill = confirm->property("background").value<QQuickItem*>();
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->property("color").value<QColor>(), QColor(QStringLiteral("#B3261E")));
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     ASSERT_TRUE(WaitUntil([&] { return !confirmation->property("visible").toBool(); }));
     test::DrainPostedEvents();
