@@ -46,9 +46,13 @@ ColumnLayout {
 
         Layout.fillWidth: true
         Layout.preferredWidth: 1
-        Layout.preferredHeight: Theme.pillHeightCompact
+        // A text on two lines makes the pill taller, never spills out of it.
+        Layout.preferredHeight: Math.max(Theme.pillHeightCompact,
+                                         implicitContentHeight + topPadding + bottomPadding)
         topInset: 0
         bottomInset: 0
+        topPadding: Theme.spacingXSmall
+        bottomPadding: Theme.spacingXSmall
         leftPadding: Theme.spacingMedium
         rightPadding: Theme.spacingMedium
         text: modelData.text

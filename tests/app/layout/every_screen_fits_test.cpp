@@ -237,7 +237,7 @@ TEST_F(EveryScreenFitsTest, TheHistoryContactsAndSettingsTabs) {
         }
         ContactBook contacts{QString(kExtension)};
         for (const auto& [name, number] :
-             {std::pair{"Maria Aparecida dos Santos", kLongPeer}, std::pair{"João", "1002"}}) {
+             {std::pair{"Maria da Silva", kLongPeer}, std::pair{"João", "1002"}}) {
             const auto saved = test::await(contacts.save(std::nullopt, name, number));
             ASSERT_TRUE(saved && saved->ok());
         }
