@@ -28,7 +28,7 @@ ColumnLayout {
     }
     readonly property bool hasTextButton: dialer.buttons.length > pillCount
     // Short enough that the keys fit under the state's buttons.
-    readonly property int keyRowHeight: 26
+    readonly property int keyRowHeight: 24
 
     spacing: Theme.spacingSmall
 
@@ -219,7 +219,6 @@ ColumnLayout {
         id: keypad
         objectName: "inCallKeypad"
         Layout.fillWidth: true
-        Layout.topMargin: Theme.spacingXSmall
         visible: inCall.keypadOpen
         spacing: Theme.spacingXSmall
 
@@ -239,7 +238,7 @@ ColumnLayout {
         Label {
             objectName: "sentDigits"
             Layout.fillWidth: true
-            Layout.preferredHeight: 22
+            Layout.preferredHeight: 20
             text: inCall.digits
             textFormat: Text.PlainText
             font.pixelSize: Theme.fontLarge

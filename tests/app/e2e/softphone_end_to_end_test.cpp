@@ -788,6 +788,52 @@ TEST_F(SoftphoneEndToEndTest, AContactCalledFromItsRowIsNamedOnThePanelAndInTheH
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 }
 
+// The fullest call panel: both parties of a consultation named, the held one
+// on its own line, and the keypad open under the buttons, all of it shown
+// without scrolling.
+TEST_F(SoftphoneEndToEndTest, ANamedConsultationSaysWhoWaitsAndKeepsTheKeypadInView) {
+    SipPeer third("1003", "senha1003");
+    ASSERT_TRUE(WaitUntil([&] { return third.Registered(); }));
+    peer_->SetAutoAnswer(true);
+    third.SetAutoAnswer(true);
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+    ASSERT_TRUE(ClickOn(window, Tab("Contatos")));
+    for (const auto& [name, number] : {std::pair{"Maria Silva", "1002"}, {"Ana Souza", "1003"}}) {
+        ASSERT_TRUE(ClickOn(window, kAddContact));
+        ASSERT_TRUE(Focus(window, kContactNameField));
+        ASSERT_TRUE(session_->Type(name));
+        ASSERT_TRUE(session_->Key("Return"));
+        ASSERT_TRUE(session_->Type(number));
+        ASSERT_TRUE(session_->Key("Return"));
+        ASSERT_TRUE(Shows(Button((std::string("Ligar para ") + name).c_str())));
+    }
+    ASSERT_TRUE(ClickOn(window, Button("Ligar para Maria Silva")));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    Press(window, "Transferência assistida");
+    ASSERT_TRUE(Focus(window, kDestinationField));
+    ASSERT_TRUE(session_->Type("1003"));
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(Shows(Button("Concluir transferência")));
+    ASSERT_TRUE(Shows({"label", "Ana Souza"}));
+    ASSERT_TRUE(Shows({"label", "Maria Silva em espera"}));
+    ASSERT_TRUE(Shows(kStateLine, "Consulta em andamento · 1003 · 00:"));
+
+    ASSERT_TRUE(ClickOn(window, kKeypadToggle));
+    ASSERT_TRUE(Shows(Button("#")));
+    Snap(window, "call-consult-named-keypad");
+    for (const Control& control :
+         {Button("Concluir transferência"), Button("Cancelar consulta"), Button("#")}) {
+        EXPECT_TRUE(InView(window, control));
+    }
+    Press(window, "Cancelar consulta");
+    ASSERT_TRUE(WaitUntil([&] { return third.Call() == nullptr; }));
+    ASSERT_TRUE(Shows(Button("Colocar em espera")));
+    Press(window, "Encerrar");
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+}
+
 TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
     peer_->SetAutoAnswer(true);
     XWindow window = Start();
