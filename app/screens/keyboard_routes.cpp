@@ -42,29 +42,37 @@ bool isDialKey(const QKeyEvent* key) {
     return text.size() == 1 && isDialableNumber(text);
 }
 
-// Follows the window `item` is shown in, filtering its events with `filter`.
-void follow(QObject* filter, QQuickItem* item, QPointer<QQuickWindow>& window) {
-    QQuickWindow* shown = item != nullptr ? item->window() : nullptr;
-    if (shown == window) return;
-    if (window) window->removeEventFilter(filter);
-    window = shown;
-    if (window) window->installEventFilter(filter);
+}  // namespace
+
+WindowKeyWatch::~WindowKeyWatch() {
+    QObject::disconnect(moved_);
+    if (window_) window_->removeEventFilter(filter_);
 }
 
-}  // namespace
+bool WindowKeyWatch::follow(QQuickItem* item) {
+    if (item == item_) return false;
+    QObject::disconnect(moved_);
+    item_ = item;
+    if (item_) {
+        moved_ =
+            QObject::connect(item_, &QQuickItem::windowChanged, filter_, [this] { watchWindow(); });
+    }
+    watchWindow();
+    return true;
+}
+
+void WindowKeyWatch::watchWindow() {
+    QQuickWindow* shown = item_ ? item_->window() : nullptr;
+    if (shown == window_) return;
+    if (window_) window_->removeEventFilter(filter_);
+    window_ = shown;
+    if (window_) window_->installEventFilter(filter_);
+}
 
 DialKeyRoute::DialKeyRoute(QObject* parent) : QObject(parent) {}
 
 void DialKeyRoute::setField(QQuickItem* field) {
-    if (field == field_) return;
-    if (field_) disconnect(field_, nullptr, this, nullptr);
-    field_ = field;
-    if (field_) {
-        connect(field_, &QQuickItem::windowChanged, this,
-                [this] { follow(this, field_, window_); });
-    }
-    follow(this, field_, window_);
-    emit fieldChanged();
+    if (watch_.follow(field)) emit fieldChanged();
 }
 
 void DialKeyRoute::setActive(bool active) {
@@ -74,43 +82,36 @@ void DialKeyRoute::setActive(bool active) {
 }
 
 bool DialKeyRoute::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_ || event->type() != QEvent::KeyPress || !active_ || !field_ ||
-        !field_->isVisible() || !field_->isEnabled()) {
+    QQuickItem* field = watch_.item();
+    if (watched != watch_.window() || event->type() != QEvent::KeyPress || !active_ || !field ||
+        !field->isVisible() || !field->isEnabled()) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    const QQuickItem* focused = window_->activeFocusItem();
-    if (focused == field_ || !isDialKey(key) || inPopup(focused) || editsText(focused)) {
+    const QQuickItem* focused = watch_.window()->activeFocusItem();
+    if (focused == field || !isDialKey(key) || inPopup(focused) || editsText(focused)) {
         return false;
     }
     if (isEnter(key) && isButton(focused)) return false;
     // The window delivers the key to the item that has the focus once the
     // filters have run: the field, from here on.
-    field_->forceActiveFocus(Qt::ShortcutFocusReason);
+    field->forceActiveFocus(Qt::ShortcutFocusReason);
     return false;
 }
 
 EnterPressesButtons::EnterPressesButtons(QObject* parent) : QObject(parent) {}
 
 void EnterPressesButtons::setWithin(QQuickItem* item) {
-    if (item == within_) return;
-    if (within_) disconnect(within_, nullptr, this, nullptr);
-    within_ = item;
-    if (within_) {
-        connect(within_, &QQuickItem::windowChanged, this,
-                [this] { follow(this, within_, window_); });
-    }
-    follow(this, within_, window_);
-    emit withinChanged();
+    if (watch_.follow(item)) emit withinChanged();
 }
 
 bool EnterPressesButtons::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_ ||
+    if (watched != watch_.window() ||
         (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    QQuickItem* focused = window_->activeFocusItem();
+    QQuickItem* focused = watch_.window()->activeFocusItem();
     if (!isEnter(key) || !isButton(focused)) return false;
     // The button sees Space, pressed and released with Enter, so it acts
     // exactly as it does for Space: down while held, toggled and clicked on

@@ -4,8 +4,32 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 namespace zov {
+
+// The window an item is shown in, followed as the item moves between
+// windows, with `filter` installed on it to see its events first.
+class WindowKeyWatch {
+public:
+    explicit WindowKeyWatch(QObject* filter) : filter_(filter) {}
+    WindowKeyWatch(const WindowKeyWatch&) = delete;
+    WindowKeyWatch& operator=(const WindowKeyWatch&) = delete;
+    ~WindowKeyWatch();
+
+    // False when `item` is already the one followed.
+    bool follow(QQuickItem* item);
+    QQuickItem* item() const { return item_; }
+    QQuickWindow* window() const { return window_; }
+
+private:
+    void watchWindow();
+
+    QObject* filter_;
+    QPointer<QQuickItem> item_;
+    QPointer<QQuickWindow> window_;
+    QMetaObject::Connection moved_;
+};
 
 // Keys a user types at the window land where they mean something, wherever
 // a click has left the keyboard focus. Both routes watch the window's key
@@ -27,7 +51,7 @@ class DialKeyRoute : public QObject {
 public:
     explicit DialKeyRoute(QObject* parent = nullptr);
 
-    QQuickItem* field() const { return field_; }
+    QQuickItem* field() const { return watch_.item(); }
     void setField(QQuickItem* field);
     bool active() const { return active_; }
     void setActive(bool active);
@@ -40,10 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watch(QQuickWindow* window);
-
-    QPointer<QQuickItem> field_;
-    QPointer<QQuickWindow> window_;
+    WindowKeyWatch watch_{this};
     bool active_ = false;
 };
 
@@ -58,7 +79,7 @@ public:
     explicit EnterPressesButtons(QObject* parent = nullptr);
 
     // Any item of the window the route serves.
-    QQuickItem* within() const { return within_; }
+    QQuickItem* within() const { return watch_.item(); }
     void setWithin(QQuickItem* item);
 
 signals:
@@ -68,8 +89,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QQuickItem> within_;
-    QPointer<QQuickWindow> window_;
+    WindowKeyWatch watch_{this};
 };
 
 }  // namespace zov
