@@ -276,5 +276,75 @@ TEST_F(EveryScreenFitsTest, TheHistoryContactsAndSettingsTabs) {
     closePopups();
 }
 
+// The same whole window read by the keyboard: keys reach the control they
+// mean, and a window nobody types in stays still.
+
+// Enter acts on a control reached with Tab as Space does: it ticks the box
+// and presses the button. In a text field it stays the field's own.
+TEST_F(EveryScreenFitsTest, EnterPressesTheButtonOrBoxTheKeyboardReached) {
+    openRoot();
+    root_->forceActiveFocus();
+    QQuickItem* enter = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (enter = find("enterButton")) && enter->isEnabled(); }));
+    QQuickItem* box = find("rememberBox");
+    ASSERT_NE(box, nullptr);
+
+    const auto focusReaches = [&](QQuickItem* control) {
+        for (int tab = 0; tab < 6 && window_->activeFocusItem() != control; ++tab) {
+            QTest::keyClick(window_.get(), Qt::Key_Tab);
+        }
+        return window_->activeFocusItem() == control;
+    };
+    ASSERT_TRUE(focusReaches(box));
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    EXPECT_TRUE(box->property("checked").toBool());
+    // Clearing the box removes a saved login first: the box follows the
+    // host's answer.
+    QTest::keyClick(window_.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(WaitUntil([&] { return !box->property("checked").toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] { return enter->isEnabled(); }));
+
+    ASSERT_TRUE(focusReaches(enter));
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !messages_.isEmpty(); }));
+    EXPECT_EQ(messages_, QStringList{"Informe o ramal e a senha."});
+}
+
+// A field's caret blinks for a while after the last key and then rests,
+// so a window nobody types in draws nothing; the next key wakes it.
+TEST_F(EveryScreenFitsTest, TheCaretRestsAfterAWhileWithoutKeys) {
+    openRoot();
+    // As the host's view gives its root the focus.
+    root_->forceActiveFocus();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (field = find("extensionField")) && field->hasActiveFocus(); }));
+    QQuickItem* caret = nullptr;
+    for (QQuickItem* child : field->childItems()) {
+        if (child->property("blinking").isValid()) caret = child;
+    }
+    ASSERT_NE(caret, nullptr);
+    caret->setProperty("blinkMilliseconds", 600);
+    QTest::keyClick(window_.get(), '1');
+    ASSERT_TRUE(WaitUntil([&] { return caret->property("blinking").toBool(); }));
+    ASSERT_TRUE(WaitUntil([&] { return caret->opacity() == 0; })) << "it blinks";
+
+    ASSERT_TRUE(WaitUntil([&] { return !caret->property("blinking").toBool(); }));
+    EXPECT_EQ(caret->opacity(), 1.0) << "it rests lit";
+    EXPECT_TRUE(caret->isVisible());
+    // The frame that shows it lit, then nothing for twice the blink's half
+    // period, in which a blinking caret would have drawn.
+    QSignalSpy frames(window_.get(), &QQuickWindow::frameSwapped);
+    frames.wait(300);
+    frames.clear();
+    EXPECT_FALSE(frames.wait(1200)) << "the window still draws while nobody types";
+
+    QTest::keyClick(window_.get(), '2');
+    EXPECT_TRUE(caret->property("blinking").toBool());
+    EXPECT_EQ(field->property("text").toString(), "12");
+}
+
 }  // namespace
 }  // namespace zov

@@ -2,7 +2,6 @@
 #include <QMap>
 #include <QPromise>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -46,12 +45,7 @@ protected:
         moduleWarnings = &warnings_;
         previousHandler = qInstallMessageHandler(collectWarnings);
         engine_ = std::make_unique<QQmlEngine>();
-        const QDir data(QDir::current().absoluteFilePath(QStringLiteral("data")));
-        engine_->addImportPath(data.path());
-        // The host's asset folder, where the screens take the logo and fonts.
-        engine_->rootContext()->setContextProperty(
-            QStringLiteral("uiAssetsUrl"),
-            QUrl::fromLocalFile(data.absoluteFilePath(QStringLiteral("app/assets"))));
+        engine_->addImportPath(QDir::current().absoluteFilePath(QStringLiteral("data")));
         uiengine::AttachUiMessenger(engine_.get(), &host_->uiSide());
         window_ = std::make_unique<QQuickWindow>();
         window_->resize(360, 640);
@@ -570,73 +564,6 @@ TEST_F(PagesQmlTest, OutsideTextsAreShownAsTheirLiteralCharacters) {
     ASSERT_NE(list, nullptr);
     openPopup(list->property("popup").value<QObject*>());
     expectShownLiterally(kMarkup, 3, "microphone, its list and the list's entry");
-}
-
-// Enter acts on a control reached with Tab as Space does: it ticks the box
-// and presses the button. In a text field it stays the field's own.
-TEST_F(PagesQmlTest, EnterPressesTheButtonOrBoxTheKeyboardReached) {
-    ASSERT_NE(open("ZovSoftphone"), nullptr);
-    QQuickItem* enter = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (enter = find("enterButton")) && enter->isEnabled(); }));
-    QQuickItem* box = find("rememberBox");
-    ASSERT_NE(box, nullptr);
-
-    const auto focusReaches = [&](QQuickItem* control) {
-        for (int tab = 0; tab < 6 && window_->activeFocusItem() != control; ++tab) {
-            QTest::keyClick(window_.get(), Qt::Key_Tab);
-        }
-        return window_->activeFocusItem() == control;
-    };
-    ASSERT_TRUE(focusReaches(box));
-    QTest::keyClick(window_.get(), Qt::Key_Return);
-    EXPECT_TRUE(box->property("checked").toBool());
-    // Clearing the box removes a saved login first: the box follows the
-    // host's answer.
-    QTest::keyClick(window_.get(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(WaitUntil([&] { return !box->property("checked").toBool(); }));
-    ASSERT_TRUE(WaitUntil([&] { return enter->isEnabled(); }));
-
-    ASSERT_TRUE(focusReaches(enter));
-    QTest::keyClick(window_.get(), Qt::Key_Return);
-    ASSERT_TRUE(WaitUntil([&] { return !messages_.isEmpty(); }));
-    EXPECT_EQ(messages_, QStringList{"Informe o ramal e a senha."});
-}
-
-// A field's caret blinks for a while after the last key and then rests,
-// so a window nobody types in draws nothing; the next key wakes it.
-TEST_F(PagesQmlTest, TheCaretRestsAfterAWhileWithoutKeys) {
-    QQuickItem* root = open("ZovSoftphone");
-    ASSERT_NE(root, nullptr);
-    // As the host's view gives its root the focus.
-    root->forceActiveFocus();
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    QQuickItem* field = nullptr;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (field = find("extensionField")) && field->hasActiveFocus(); }));
-    QQuickItem* caret = nullptr;
-    for (QQuickItem* child : field->childItems()) {
-        if (child->property("blinking").isValid()) caret = child;
-    }
-    ASSERT_NE(caret, nullptr);
-    caret->setProperty("blinkMilliseconds", 600);
-    type("1");
-    ASSERT_TRUE(WaitUntil([&] { return caret->property("blinking").toBool(); }));
-    ASSERT_TRUE(WaitUntil([&] { return caret->opacity() == 0; })) << "it blinks";
-
-    ASSERT_TRUE(WaitUntil([&] { return !caret->property("blinking").toBool(); }));
-    EXPECT_EQ(caret->opacity(), 1.0) << "it rests lit";
-    EXPECT_TRUE(caret->isVisible());
-    // The frame that shows it lit, then nothing for twice the blink's half
-    // period, in which a blinking caret would have drawn.
-    QSignalSpy frames(window_.get(), &QQuickWindow::frameSwapped);
-    frames.wait(300);
-    frames.clear();
-    EXPECT_FALSE(frames.wait(1200)) << "the window still draws while nobody types";
-
-    type("2");
-    EXPECT_TRUE(caret->property("blinking").toBool());
-    EXPECT_EQ(field->property("text").toString(), "12");
 }
 
 }  // namespace
