@@ -64,7 +64,9 @@ fi
 # the history and contact files, the host's argument checks (the long runs
 # are by hand: scripts/fuzz.sh). Skip it with ZOV_SKIP_FUZZ=1.
 if [ "${ZOV_SKIP_FUZZ:-0}" != 1 ]; then
-    bash scripts/fuzz.sh 100000 >/dev/null 2>fuzz.log || {
+    # Everything it prints goes to fuzz.log: a build error shows on standard
+    # output, and it must show here when the step fails.
+    bash scripts/fuzz.sh 100000 >fuzz.log 2>&1 || {
         tail -40 fuzz.log >&2
         status=1
     }

@@ -2,7 +2,9 @@
 // sanitizers' checks: an accepted address is within the length bound, and
 // the number read from it holds a digit and only the characters a written
 // number may hold; and the argument the start picks is always one that
-// reads as an address again, as the running instance will read it.
+// reads as an address again, as the running instance will read it. A
+// request made from it carries that number, and never dials by itself a
+// number holding '*' or '#'.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::optional<std::string> number = host::DialAddressNumber(text);
     if (number && (text.size() > host::kMaxDialAddressBytes || !IsWrittenNumber(*number))) {
+        std::abort();
+    }
+    const std::optional<host::DialRequest> request = host::ClickedDialRequest(text);
+    if (request.has_value() != number.has_value()) std::abort();
+    if (request && (request->number != *number ||
+                    (!request->confirm && number->find_first_of("*#") != std::string::npos))) {
         std::abort();
     }
     // The same bytes split where a shell would split them at spaces.
