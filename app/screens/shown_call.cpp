@@ -4,23 +4,6 @@
 #include "screen_clock.h"
 
 namespace zov {
-namespace {
-
-// The states in which the current call is the one with the first party:
-// what a consultation later holds.
-bool withFirstParty(SipCallState state) {
-    switch (state) {
-        case SipCallState::Connected:
-        case SipCallState::Held:
-        case SipCallState::Holding:
-        case SipCallState::RemoteHold:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
 
 ShownCall::ShownCall(QObject* parent) : QObject(parent) {
     // The timers listen first, so a call's time is final by the time its end
@@ -33,7 +16,9 @@ ShownCall::ShownCall(QObject* parent) : QObject(parent) {
 }
 
 void ShownCall::follow(const CurrentCall& call) {
-    if (withFirstParty(call.state)) heldPeer_ = call.peer;
+    // The states that count a call's time are those of the call with the
+    // first party: the one a consultation later holds.
+    if (showsCallTimer(call.state)) heldPeer_ = call.peer;
     const bool panelUp = !showsDialPad(shown_.state);
     if (!showsDialPad(call.state) || !panelUp) {
         show(call, {});
