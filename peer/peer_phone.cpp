@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "linphone_setup.h"
+#include "pulse_stream_guard.h"
 
 namespace zovpeer {
 namespace {
@@ -58,6 +59,7 @@ bool PeerPhone::Start(std::string* error) {
     }
     const std::string dataDir = scratchDir_ + "/";
 
+    guard_pulse_stream_release();
     quiet_liblinphone_logs();
     LinphoneFactory* factory = linphone_factory_get();
     use_runtime_resources(factory);

@@ -8,6 +8,7 @@
 
 #include "engine_state.h"
 #include "linphone_setup.h"
+#include "pulse_stream_guard.h"
 #include "zov_sip.h"
 
 namespace {
@@ -59,6 +60,7 @@ extern "C" int32_t zov_sip_start(void) {
     if (!make_scratch_dir()) return -1;
     const std::string scratch = g_scratch_dir.string() + "/";
 
+    guard_pulse_stream_release();
     quiet_liblinphone_logs();
     LinphoneFactory* factory = linphone_factory_get();
     use_runtime_resources(factory);

@@ -30,34 +30,20 @@
 #include <string>
 #include <thread>
 
-#include "child_process.h"
+#include "demo_line.h"
 #include "finished_call.h"
-#include "kamailio_server.h"
 #include "zov_sip.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using zovtest::detail::ChildExited;
-using zovtest::detail::SpawnChild;
-using zovtest::detail::StopChild;
+using zovbench::Pump;
 
 constexpr int kFirstMark = 50;
 // Longer than the SIP layer's 32 s hold on a finished call's transactions.
 constexpr auto kSettle = 40s;
-
-// Iterates the engine every 20 ms, as the host's pump does, until `done`
-// holds or `deadline` passes.
-template <typename Done>
-bool Pump(Done done, std::chrono::milliseconds deadline = 15s) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        zov_sip_iterate();
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
+// Longer than any call here: the bench hangs up, never the peer.
+constexpr int kPeerHangupSeconds = 600;
 
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");
@@ -145,35 +131,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "at least %d calls, and talk seconds not below 0\n", kFirstMark);
         return 2;
     }
-    if (const std::string error = zovtest::KamailioServer::Start(); !error.empty()) {
-        std::fprintf(stderr, "Kamailio: %s\n", error.c_str());
-        return 1;
-    }
-    // The demo peer reads its password from the environment, never argv.
-    setenv("ZOV_DEMO_PASSWORD", "senha1002", 1);
-    const std::string scratch = zovtest::detail::MakeTempDir("zov-long-use");
-    const std::string peerOutput = scratch + "/peer.out";
-    std::string error;
-    const pid_t peer = SpawnChild({ZOV_DEMO_PEER_PATH, "--extension", "1002", "--ring-seconds", "0",
-                                   "--hangup-seconds", "600"},
-                                  peerOutput, scratch + "/peer.err", &error);
-    unsetenv("ZOV_DEMO_PASSWORD");
-    if (peer < 0) {
-        std::fprintf(stderr, "demo peer: %s\n", error.c_str());
-        zovtest::KamailioServer::Stop();
-        zovtest::detail::RemoveTree(scratch);
-        return 1;
-    }
-
+    zovbench::DemoLine line(kPeerHangupSeconds);
     int status = 1;
-    const auto peerRegistered = [&] {
-        return zovtest::detail::TailOfFile(peerOutput, 4096).find("registered on") !=
-               std::string::npos;
-    };
-    if (zov_sip_start() != 0 || zov_sip_register("1001", "senha1001") != 0 || !Pump([&] {
-            return zov_sip_registration_state() == LinphoneRegistrationOk && peerRegistered();
-        })) {
-        std::fprintf(stderr, "the engine and the demo peer could not both register\n");
+    if (!line.error().empty()) {
+        std::fprintf(stderr, "%s\n", line.error().c_str());
     } else {
         Mark first;
         int placed = 0;
@@ -200,10 +161,5 @@ int main(int argc, char** argv) {
             status = 0;
         }
     }
-    zov_sip_stop();
-    std::string how;
-    if (!ChildExited(peer, &how)) StopChild(peer, 5s);
-    zovtest::KamailioServer::Stop();
-    zovtest::detail::RemoveTree(scratch);
     return status;
 }
