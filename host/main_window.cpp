@@ -195,7 +195,9 @@ void MainWindow::PumpEvents() {
 }
 
 void MainWindow::ShowRegistrationOnTray() {
-    tray_.ShowStatus(TrayStatusFor(pump_.lastRegistrationState, registeredExtension_));
+    if (auto status = trayStatus_.Follow(pump_.lastRegistrationState, registeredExtension_)) {
+        tray_.ShowStatus(*status);
+    }
 }
 
 void MainWindow::RequestDial(DialRequest request) {

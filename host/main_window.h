@@ -15,6 +15,7 @@
 #include "sip_channel_handler.h"
 #include "top_level_window.h"
 #include "tray_icon.h"
+#include "tray_status.h"
 #include "ui_module.h"
 #include "view_controller.h"
 #include "xdg_autostart_entry.h"
@@ -62,6 +63,7 @@ private:
     bool inTray_ = false;
     QTimer eventTimer_;
     TrayIcon tray_;
+    TrayStatusFollower trayStatus_;
     // While in the tray: checks that a tray host still shows the icon.
     QTimer trayWatch_;
     int trayHostMissing_ = 0;

@@ -23,4 +23,13 @@ TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extens
     return {tooltip, look::DotColour(online)};
 }
 
+std::optional<TrayStatus> TrayStatusFollower::Follow(RegistrationState registration,
+                                                     std::string_view extension) {
+    if (followed_ && registration == registration_ && extension == extension_) return {};
+    followed_ = true;
+    registration_ = registration;
+    extension_ = extension;
+    return TrayStatusFor(registration, extension);
+}
+
 }  // namespace host

@@ -3,6 +3,7 @@
 // from the engine's registration code and the extension last registered.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,18 @@ struct TrayStatus {
 
 // Before any extension was registered the tooltip leaves the extension out.
 TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extension);
+
+// The pump asks every 20 ms what the tray should say; the answer changes only
+// with the registration or the extension, so it is built only then.
+class TrayStatusFollower {
+public:
+    // The status to show, or nothing while it is the one given last.
+    std::optional<TrayStatus> Follow(RegistrationState registration, std::string_view extension);
+
+private:
+    bool followed_ = false;
+    RegistrationState registration_ = RegistrationState::None;
+    std::string extension_;
+};
 
 }  // namespace host

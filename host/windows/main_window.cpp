@@ -116,9 +116,9 @@ void MainWindow::PumpEvents() {
 }
 
 void MainWindow::ShowRegistrationOnTray() {
-    TrayStatus status = TrayStatusFor(pump_.lastRegistrationState, registeredExtension_);
-    if (status == trayStatus_) return;
-    trayStatus_ = std::move(status);
+    auto status = trayFollower_.Follow(pump_.lastRegistrationState, registeredExtension_);
+    if (!status) return;
+    trayStatus_ = std::move(*status);
     if (inTray_) ShowTrayStatus(Handle(), trayStatus_);
 }
 

@@ -73,6 +73,7 @@ private:
     std::string registeredExtension_;
     ContactNames contactNames_;
     TrayStatus trayStatus_ = TrayStatusFor(RegistrationState::None, {});
+    TrayStatusFollower trayFollower_;
     SipHandlerContext handlerContext_;
     CloseConfirmation confirmClose_ = AskToEndCallAndQuit;
     bool askingToClose_ = false;

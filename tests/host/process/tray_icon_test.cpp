@@ -105,6 +105,31 @@ TEST(TrayStatusTest, TooltipNamesTheExtensionAndItsStateAndTheBadgeHasTheStatesC
     }
 }
 
+// Asked every tick, the follower answers only when the registration or the
+// extension moved, and then with what the tray must say.
+TEST(TrayStatusTest, TheFollowerAnswersOnlyForAChange) {
+    using host::RegistrationState;
+    host::TrayStatusFollower follower;
+    const struct {
+        RegistrationState code;
+        const char* extension;
+        bool answers;
+    } ticks[] = {
+        {RegistrationState::None, "", true},         {RegistrationState::None, "", false},
+        {RegistrationState::Progress, "1001", true}, {RegistrationState::Progress, "1001", false},
+        {RegistrationState::Ok, "1001", true},       {RegistrationState::Ok, "1001", false},
+        {RegistrationState::Ok, "1002", true},       {RegistrationState::Failed, "1002", true},
+    };
+    for (const auto& tick : ticks) {
+        SCOPED_TRACE(std::string(tick.extension) + " " + std::to_string(int(tick.code)));
+        const std::optional<host::TrayStatus> answer = follower.Follow(tick.code, tick.extension);
+        ASSERT_EQ(answer.has_value(), tick.answers);
+        if (answer) {
+            EXPECT_EQ(*answer, host::TrayStatusFor(tick.code, tick.extension));
+        }
+    }
+}
+
 unsigned Rgb(const char* colour) { return unsigned(std::stoul(colour + 1, nullptr, 16)); }
 
 // The badge as the tray host draws the icon: a dot of the state's colour,
