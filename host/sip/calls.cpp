@@ -3,6 +3,7 @@
 #include <linphone/core.h>
 
 #include "engine_state.h"
+#include "idle_iteration.h"
 #include "zov_sip.h"
 
 // zov_sip_call_state passes liblinphone's state through.
@@ -122,6 +123,7 @@ LinphoneCall* invite_extension(const char* digits) {
 }
 
 extern "C" int32_t zov_sip_call(const char* destination) {
+    wake_iteration();
     if (g_engine.core == nullptr || g_engine.account == nullptr || current_call() != nullptr ||
         zov_sip_registration_state() != ZOV_SIP_REGISTRATION_OK ||
         !is_valid_extension(destination)) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine_state.h"
+#include "idle_iteration.h"
 #include "linphone_setup.h"
 #include "pulse_stream_guard.h"
 #include "zov_sip.h"
@@ -58,6 +59,7 @@ extern "C" int32_t zov_sip_start(void) {
         if (!grammar_present(grammar)) return -2;
     }
     if (!make_scratch_dir()) return -1;
+    reset_idle_iteration();
     const std::string scratch = g_scratch_dir.string() + "/";
 
     guard_pulse_stream_release();
@@ -117,12 +119,26 @@ extern "C" void zov_sip_stop(void) {
         linphone_core_unref(g_engine.core);
         g_engine.core = nullptr;
         remove_scratch_dir();
+        reset_idle_iteration();
     }
 }
 
+namespace {
+
+bool nothing_under_way() {
+    return linphone_core_get_calls_nb(g_engine.core) == 0 &&
+           g_engine.transfer_phase == ZOV_SIP_TRANSFER_IDLE && g_engine.pending_dtmf.empty() &&
+           zov_sip_registration_state() != ZOV_SIP_REGISTRATION_PROGRESS;
+}
+
+}  // namespace
+
 extern "C" void zov_sip_iterate(void) {
     if (g_engine.core == nullptr) return;
-    linphone_core_iterate(g_engine.core);
+    if (!may_skip_iteration()) {
+        linphone_core_iterate(g_engine.core);
+        note_iteration(nothing_under_way());
+    }
     supervise_transfer();
     send_pending_dtmf();
 }

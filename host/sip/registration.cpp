@@ -5,6 +5,7 @@
 
 #include "build_settings.h"
 #include "engine_state.h"
+#include "idle_iteration.h"
 #include "zov_sip.h"
 
 // zov_sip_registration_state passes liblinphone's state through.
@@ -34,6 +35,7 @@ void drop_account() {
 }  // namespace
 
 extern "C" int32_t zov_sip_register(const char* extension, const char* password) {
+    wake_iteration();
     if (g_engine.core == nullptr || !is_valid_extension(extension) || password == nullptr ||
         *password == '\0') {
         return -1;
@@ -97,6 +99,7 @@ extern "C" int32_t zov_sip_register(const char* extension, const char* password)
 }
 
 extern "C" int32_t zov_sip_set_registration_enabled(bool enabled) {
+    wake_iteration();
     if (g_engine.core == nullptr || g_engine.account == nullptr || current_call() != nullptr) {
         return -1;
     }

@@ -18,6 +18,7 @@
 #include <linphone/core.h>
 
 #include "engine_state.h"
+#include "idle_iteration.h"
 #include "zov_sip.h"
 
 namespace {
@@ -62,6 +63,7 @@ void reset_transfer() {
 }
 
 extern "C" int32_t zov_sip_consult(const char* destination) {
+    wake_iteration();
     LinphoneCall* call = current_call();
     if (call == nullptr || g_engine.account == nullptr || g_engine.transfer_origin != nullptr ||
         !is_valid_extension(destination)) {

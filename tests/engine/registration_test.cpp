@@ -1,5 +1,6 @@
 #include <linphone/core.h>
 
+#include "idle_iteration.h"
 #include "provider_fixture.h"
 
 namespace zovtest {
@@ -112,6 +113,32 @@ TEST_F(RegistrationTest, RegistrationDoesNotOutliveTheEngine) {
     EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
     KeepPollingFor(std::chrono::milliseconds(200));
     EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
+}
+
+// With nothing under way liblinphone iterates on every fifth tick of the
+// host's pump; an operation that starts something, and everything a call
+// brings, has it iterate on every tick again.
+TEST_F(RegistrationTest, AnIdleEngineLeavesLiblinphoneAloneFourTicksInFive) {
+    SipPeer& peer = AddPeer(kExt1002);
+    StartRegistered();
+    const auto iterationsOver = [](int ticks) {
+        const uint64_t before = liblinphone_iterations();
+        for (int i = 0; i < ticks; ++i) zov_sip_iterate();
+        return liblinphone_iterations() - before;
+    };
+    iterationsOver(1);  // the registration's last answer seen: idle from here
+    EXPECT_EQ(iterationsOver(50), 10u) << "idle and registered";
+
+    ASSERT_EQ(zov_sip_set_registration_enabled(true), 0);
+    EXPECT_EQ(iterationsOver(1), 1u) << "the tick after a fresh REGISTER";
+    ASSERT_TRUE(WaitUntil([] { return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_OK; }));
+
+    ConnectTo(peer);
+    EXPECT_EQ(iterationsOver(20), 20u) << "during a call";
+    ASSERT_EQ(zov_sip_hangup(), 0);
+    WaitForNoCallAndTakeRecords(1);
+    iterationsOver(1);
+    EXPECT_EQ(iterationsOver(50), 10u) << "idle again once the call is gone";
 }
 
 }  // namespace
