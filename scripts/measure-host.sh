@@ -13,8 +13,9 @@
 # Run by hand: scripts/measure-host.sh [build-dir]   (default: build)
 # Settings (environment): ZOV_MEASURE_ROUNDS (5), ZOV_MEASURE_QUIET seconds
 # before memory is read (30), ZOV_MEASURE_CPU seconds of each CPU sample (60).
-# It starts its own Xvfb, openbox, trayer and Kamailio (UDP 127.0.0.1:5060,
-# which must be free) and stops them all when it ends. Run it on an otherwise
+# It starts its own Xvfb, openbox, trayer and Kamailio (UDP 127.0.0.1:5060, on
+# a loopback of its own where it may: scripts/own-loopback.sh) and stops them
+# all when it ends. Run it on an otherwise
 # idle machine: the figures are wall-clock and CPU times.
 set -euo pipefail
 
@@ -23,6 +24,14 @@ build=$(cd "$root" && mkdir -p "${1:-build}" && cd "${1:-build}" && pwd)
 rounds=${ZOV_MEASURE_ROUNDS:-5}
 quiet_seconds=${ZOV_MEASURE_QUIET:-30}
 cpu_seconds=${ZOV_MEASURE_CPU:-60}
+caret_blink_seconds=$(sed -n 's/.*caretBlinkSeconds: *\([0-9]*\).*/\1/p' "$root/app/qml/Theme.qml")
+
+if [ -z "${ZOV_MEASURE_OWN_LOOPBACK:-}" ]; then
+    source "$root/scripts/own-loopback.sh"
+    export ZOV_MEASURE_OWN_LOOPBACK=1
+    run_on_own_loopback bash "$root/scripts/measure-host.sh" "$build"
+    exit
+fi
 
 source "$root/scripts/build-folder.sh"
 forget_foreign_cache "$build"
@@ -117,14 +126,31 @@ cpu_ns() {
     echo "$total"
 }
 anonymous_kib() { awk '/^Anonymous:/ { print $2 }' "/proc/$1/smaps_rollup"; }
-# CPU of process $1 over cpu_seconds, in hundredths of a percent of one core.
+# Each thread of process $1: its id, its CPU time in nanoseconds, its name.
+thread_times() {
+    local task run rest name
+    for task in /proc/"$1"/task/*; do
+        read -r run rest <"$task/schedstat" 2>/dev/null || continue
+        name=$(tr ' ' '_' <"$task/comm" 2>/dev/null) || continue
+        echo "${task##*/} $run $name"
+    done
+}
+# CPU of process $1 over cpu_seconds, in hundredths of a percent of one core;
+# each thread's share (by thread name) goes to the threads file under the
+# figure's name $2.
 cpu_sample() {
-    local t0 c0 t1 c1
+    local t0 c0 t1 c1 before
+    before=$(thread_times "$1")
     t0=$(cpu_ns "$1")
     c0=$(date +%s%N)
     sleep "$cpu_seconds"
     t1=$(cpu_ns "$1")
     c1=$(date +%s%N)
+    thread_times "$1" | awk -v figure="$2" -v c="$((c1 - c0))" -v before="$before" '
+        BEGIN { n = split(before, lines, "\n"); for (i = 1; i <= n; i++) { split(lines[i], f, " "); start[f[1]] = f[2] } }
+        { used[$3] += $2 - ($1 in start ? start[$1] : 0) }
+        END { for (name in used) printf "%s %s %d\n", figure, name, 10000 * used[name] / c }' \
+        >>"$work/threads"
     awk -v t="$((t1 - t0))" -v c="$((c1 - c0))" 'BEGIN { printf "%d", 10000 * t / c }'
 }
 window_of() { xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
@@ -153,7 +179,7 @@ measure_bare() {
     xdotool windowactivate "$other" 2>/dev/null || true
     sleep "$quiet_seconds"
     echo "bare_anon $(anonymous_kib "$pid")" >>"$work/figures"
-    echo "bare_cpu $(cpu_sample "$pid")" >>"$work/figures"
+    echo "bare_cpu $(cpu_sample "$pid" bare_cpu)" >>"$work/figures"
     stop "$pid"
 
     # The same window waking every 20 ms, the pump's period: the floor of
@@ -164,7 +190,7 @@ measure_bare() {
         { echo "the bare window did not show" >&2; exit 1; }
     xdotool windowactivate "$other" 2>/dev/null || true
     sleep 2
-    echo "ticking_cpu $(cpu_sample "$pid")" >>"$work/figures"
+    echo "ticking_cpu $(cpu_sample "$pid" ticking_cpu)" >>"$work/figures"
     stop "$pid"
 }
 
@@ -182,7 +208,12 @@ measure_softphone() {
     xdotool windowactivate "$other" 2>/dev/null || true
     sleep "$quiet_seconds"
     echo "login_anon $(anonymous_kib "$pid")" >>"$work/figures"
-    echo "login_cpu $(cpu_sample "$pid")" >>"$work/figures"
+    echo "login_cpu $(cpu_sample "$pid" login_cpu)" >>"$work/figures"
+    # Idle means nobody types: the field's caret blinks for a while after the
+    # window comes back, then rests.
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    sleep $((caret_blink_seconds + 2))
+    echo "login_active_cpu $(cpu_sample "$pid" login_active_cpu)" >>"$work/figures"
 
     # Logged in by typing, as a user does; the chip's green dot says online.
     xdotool windowactivate --sync "$window" 2>/dev/null
@@ -198,7 +229,10 @@ measure_softphone() {
     xdotool windowactivate "$other" 2>/dev/null || true
     sleep "$quiet_seconds"
     echo "online_anon $(anonymous_kib "$pid")" >>"$work/figures"
-    echo "online_cpu $(cpu_sample "$pid")" >>"$work/figures"
+    echo "online_cpu $(cpu_sample "$pid" online_cpu)" >>"$work/figures"
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    sleep $((caret_blink_seconds + 2))
+    echo "online_active_cpu $(cpu_sample "$pid" online_active_cpu)" >>"$work/figures"
 
     xdotool windowminimize "$window"
     wait_for 10 sh -c "xwininfo -id $window | grep -q IsUnMapped" || {
@@ -208,11 +242,12 @@ measure_softphone() {
         exit 1
     }
     sleep 5
-    echo "tray_cpu $(cpu_sample "$pid")" >>"$work/figures"
+    echo "tray_cpu $(cpu_sample "$pid" tray_cpu)" >>"$work/figures"
     stop "$pid"
 }
 
 : >"$work/figures"
+: >"$work/threads"
 for ((round = 1; round <= rounds; round++)); do
     echo "round $round of $rounds" >&2
     measure_bare
@@ -228,7 +263,8 @@ bare_anon=$(median bare_anon)
 awk -v bf="$bare_frame" -v lf="$(median login_frame)" -v ba="$bare_anon" \
     -v la="$(median login_anon)" -v oa="$(median online_anon)" -v bc="$(median bare_cpu)" \
     -v lc="$(median login_cpu)" -v oc="$(median online_cpu)" -v tc="$(median tray_cpu)" \
-    -v kc="$(median ticking_cpu)" \
+    -v kc="$(median ticking_cpu)" -v lac="$(median login_active_cpu)" \
+    -v oac="$(median online_active_cpu)" \
     -v rounds="$rounds" -v quiet="$quiet_seconds" -v cpu="$cpu_seconds" 'BEGIN {
     printf "medians of %d rounds; memory after %d s, CPU over %d s, another window active\n", rounds, quiet, cpu
     printf "first frame      bare %6.0f ms   login screen %6.0f ms (%.2f x)\n", bf, lf, lf / bf
@@ -236,5 +272,18 @@ awk -v bf="$bare_frame" -v lf="$(median login_frame)" -v ba="$bare_anon" \
         ba / 1024, la / 1024, (la - ba) / 1024, oa / 1024, (oa - ba) / 1024
     printf "idle CPU         bare %6.2f %%    login screen %6.2f %%   logged in %6.2f %%   tray %6.2f %%\n",
         bc / 100, lc / 100, oc / 100, tc / 100
+    printf "  window active                   login screen %6.2f %%   logged in %6.2f %%\n",
+        lac / 100, oac / 100
     printf "                 bare with an empty 20 ms timer %.2f %%\n", kc / 100
 }'
+# Where the idle CPU goes: each thread's median share, largest first.
+echo "idle CPU by thread (median over rounds, threads above 0.01 %):"
+awk '{ key = $1 " " $2; n[key]++; v[key, n[key]] = $3 }
+    END {
+        for (key in n) {
+            m = n[key]; for (i = 1; i <= m; i++) a[i] = v[key, i]
+            for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+            med = (m % 2) ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2
+            if (med >= 1) printf "  %-18s %-20s %6.2f %%\n", substr(key, 1, index(key, " ") - 1), substr(key, index(key, " ") + 1), med / 100
+        }
+    }' "$work/threads" | sort -k1,1 -k3,3nr

@@ -6,9 +6,7 @@
 #
 #   scripts/soak-audio.sh [CALLS] [MINUTES]   (4 and 45: three hours)
 #
-# The run gets a network namespace of its own when it may create one, so its
-# Kamailio on 127.0.0.1:5060 leaves the shared loopback to the tests; else it
-# needs that port free.
+# Its Kamailio gets a loopback of its own where it may (scripts/own-loopback.sh).
 set -euo pipefail
 
 calls=${1:-4}
@@ -23,12 +21,7 @@ cmake --preset default >/dev/null
 cmake --build build -j "${ZOV_JOBS:-2}" --target audio_soak_bench zov_demo_peer
 
 source scripts/test-sound-server.sh
+source scripts/own-loopback.sh
 cd build/bin
-run=(gdb -q -batch -ex run -ex "thread apply all bt 20" --args ./audio_soak_bench "$calls" "$minutes")
-if unshare -n true 2>/dev/null; then
-    unshare -n bash -c 'ip link set lo up && exec "$@"' soak "${run[@]}"
-elif unshare -rn true 2>/dev/null; then
-    unshare -rn bash -c 'ip link set lo up && exec "$@"' soak "${run[@]}"
-else
-    "${run[@]}"
-fi
+run_on_own_loopback gdb -q -batch -ex run -ex "thread apply all bt 20" \
+    --args ./audio_soak_bench "$calls" "$minutes"
