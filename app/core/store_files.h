@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_primitives.h"
 #include "store_result.h"
 
 #include <QByteArray>
@@ -10,16 +11,14 @@
 
 namespace zov {
 
-// An open file descriptor; closing it releases the lock taken on it.
+// The stores' view of the file primitives (file_primitives/): Qt paths in,
+// StoreResult out.
+
+// An open file; closing it releases the lock taken on it.
 class FileHandle {
 public:
     FileHandle() = default;
-    FileHandle(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
-    FileHandle(FileHandle&& other) noexcept;
-    FileHandle& operator=(FileHandle&& other) noexcept;
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle();
+    explicit FileHandle(files::File file) : file_(std::move(file)) {}
 
     // Waits, as long as another holder keeps it, for an exclusive lock over
     // the whole file, from offset 0 to the largest possible offset.
@@ -31,15 +30,12 @@ public:
     StoreResult<void> close();
 
 private:
-    StoreError failure(const char* operation) const;
-
-    int fd_ = -1;
-    QString path_;
+    files::File file_;
 };
 
 // Creates the folder and any missing parents, readable by the user only.
-// Fails when any level of the path belongs to another user (root aside) or
-// is writable by everyone without being sticky; the reads check the same.
+// Fails when any level of the path belongs to another user (the system
+// aside) or may be changed by others; the reads check the same.
 StoreResult<void> createFolder(const QString& path);
 
 enum class OpenMode { Append, Truncate };
