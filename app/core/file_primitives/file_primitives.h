@@ -92,7 +92,8 @@ FileResult<void> createPrivateFolder(const std::filesystem::path& folder);
 FileResult<std::optional<std::string>> readWholeFile(const std::filesystem::path& path);
 
 // Replaces `to` by `from` in one step. A link in place of `to` is replaced
-// itself, never followed.
+// itself, never followed. On Windows, a target that another handle holds open
+// (a reader's) is waited for, up to about a second.
 FileResult<void> replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace zov::files

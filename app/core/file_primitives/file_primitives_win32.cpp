@@ -22,6 +22,12 @@ using win32::PrivateSecurity;
 // the file should be.
 constexpr DWORD kStoppedOnLink = 681;
 
+// Without POSIX rename semantics, a target that another handle holds open
+// cannot be renamed over. Readers hold a file only while they read it, so
+// the replacement waits for them a little.
+constexpr int kRenameAttempts = 50;
+constexpr DWORD kRenamePauseMs = 20;
+
 // Every handle shares reading, writing and deleting: POSIX has no share
 // modes, and a reader must not stop a writer, nor either stop a replacement.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -303,23 +309,22 @@ FileResult<std::optional<std::string>> readWholeFile(const std::filesystem::path
 }
 
 FileResult<void> replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    // ReplaceFileW keeps the target's permissions and other attributes, but
-    // needs a target; a reparse point there is replaced itself, by
-    // MoveFileExW, never followed.
-    const DWORD target = GetFileAttributesW(to.c_str());
-    if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                         nullptr, nullptr)) {
+    // One rename over the target, which NTFS carries out whole: a reader, or
+    // a crash, finds the old file or the new one. Not ReplaceFileW, which
+    // moves the target aside before it moves the new file in, so that the
+    // target is missing in between, and gone for good after a crash there.
+    // The rename replaces a reparse point under `to` itself, never following
+    // it.
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return {};
         }
-        // Gone since it was looked at: then there is nothing to replace.
-        if (GetLastError() != ERROR_FILE_NOT_FOUND) return lastFailure("replace", from);
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        if (!held || attempt == kRenameAttempts) return systemFailure("rename", from, error);
+        Sleep(kRenamePauseMs);
     }
-    if (!MoveFileExW(from.c_str(), to.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return lastFailure("rename", from);
-    }
-    return {};
 }
 
 }  // namespace zov::files
