@@ -64,3 +64,6 @@ enum zov_sip_call_error_code {
     ZOV_SIP_CALL_ERROR_NONE = -1,
     ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE = 0
 };
+
+// zov_sip_send_dtmf() and zov_sip_take_failed_dtmf(): the DTMF digits.
+#define ZOV_SIP_DTMF_DIGITS "0123456789*#ABCD"

@@ -23,6 +23,7 @@
     X(const char*, zov_sip_call_peer, (void), (), "")                             \
     X(int32_t, zov_sip_take_call_error, (void), (), ZOV_SIP_CALL_ERROR_NONE)      \
     X(int32_t, zov_sip_transfer_phase, (void), (), ZOV_SIP_TRANSFER_IDLE)         \
+    X(const char*, zov_sip_take_failed_dtmf, (void), (), "")                      \
     X(std::vector<FinishedCall>, take_finished_calls, (), (), {})                 \
     X(bool, engine_running, (), (), false)
 

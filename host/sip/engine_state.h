@@ -36,6 +36,10 @@ struct SipEngineState {
     // they are meant for (one reference held while any wait).
     std::string pending_dtmf;
     LinphoneCall* dtmf_call = nullptr;
+    // Digits that were accepted but dropped unsent, until the pump takes
+    // them, and the text the last take handed out.
+    std::string failed_dtmf;
+    std::string taken_failed_dtmf;
     // Per direction, capture first: the devices of the last listing (what
     // the listed id and name functions read) and the chosen device's id,
     // empty while liblinphone's own default is in use.
@@ -85,6 +89,7 @@ void supervise_transfer();
 void reset_transfer();
 
 // Hands waiting DTMF digits to liblinphone once it has sent the previous
-// ones; drops them when their call is no longer the current one.
+// ones; when their call is no longer the current one, or liblinphone refuses
+// them, drops them as failed (nonzero result).
 int32_t send_pending_dtmf();
 void drop_pending_dtmf();

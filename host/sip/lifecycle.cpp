@@ -113,7 +113,9 @@ extern "C" void zov_sip_stop(void) {
     }
     if (g_engine.core != nullptr) {
         reset_transfer();
+        // With the engine the call goes too, and no panel is left to correct.
         drop_pending_dtmf();
+        g_engine.failed_dtmf.clear();
         forget_audio_devices();
         linphone_core_stop(g_engine.core);
         linphone_core_unref(g_engine.core);

@@ -55,6 +55,11 @@ ZOV_SIP_EXPORT int32_t zov_sip_take_call_error(void);
 ZOV_SIP_EXPORT int32_t zov_sip_send_dtmf(char digit);
 ZOV_SIP_EXPORT int32_t zov_sip_set_microphone_muted(bool muted);
 ZOV_SIP_EXPORT bool zov_sip_microphone_muted(void);
+// The digits zov_sip_send_dtmf accepted (answered 0) that were dropped before
+// liblinphone took them, because their call ended or stopped being the
+// current one or liblinphone refused them: in the order keyed in, each once;
+// "" when none since the last take.
+ZOV_SIP_EXPORT const char* zov_sip_take_failed_dtmf(void);
 
 // Attended transfer.
 ZOV_SIP_EXPORT int32_t zov_sip_consult(const char* destination);

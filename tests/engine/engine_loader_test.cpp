@@ -21,17 +21,14 @@ bool LinphoneIsMapped() {
     return false;
 }
 
-using PollAnswers = std::tuple<int32_t, int32_t, std::string, int32_t, int32_t, size_t, bool>;
+using PollAnswers =
+    std::tuple<int32_t, int32_t, std::string, int32_t, int32_t, std::string, size_t, bool>;
 
 PollAnswers Polls() {
     zov_sip_iterate();
-    return {zov_sip_registration_state(),
-            zov_sip_call_state(),
-            zov_sip_call_peer(),
-            zov_sip_take_call_error(),
-            zov_sip_transfer_phase(),
-            take_finished_calls().size(),
-            engine_running()};
+    return {zov_sip_registration_state(), zov_sip_call_state(),     zov_sip_call_peer(),
+            zov_sip_take_call_error(),    zov_sip_transfer_phase(), zov_sip_take_failed_dtmf(),
+            take_finished_calls().size(), engine_running()};
 }
 
 // One test: the module, once loaded, stays loaded for the process.

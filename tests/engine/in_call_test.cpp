@@ -83,6 +83,27 @@ TEST_F(InCallTest, DigitsArriveInOrderEvenWhenKeyedInQuickly) {
     EXPECT_TRUE(WaitUntil([&] { return peer.ReceivedDigits().size() >= 3 + every.size(); },
                           std::chrono::seconds(20)));
     EXPECT_EQ(peer.ReceivedDigits(), "1*#" + every);
+    EXPECT_STREQ(zov_sip_take_failed_dtmf(), "") << "none was lost";
+}
+
+// Digits waiting behind a sequence that is still going out are lost when the
+// other side hangs up first: they are reported once, in the order keyed in.
+TEST_F(InCallTest, WaitingDigitsLostWithTheCallAreReportedOnce) {
+    StartRegistered();
+    SipPeer& peer = AddPeer(kExt1002);
+    ConnectTo(peer);
+    // liblinphone spaces a sequence's digits by this delay, so the first
+    // digit keeps the others waiting well past the hang-up.
+    linphone_config_set_int(linphone_core_get_config(g_engine.core), "net", "dtmf_delay_ms", 5000);
+    for (char digit : std::string("1*2#")) ASSERT_EQ(zov_sip_send_dtmf(digit), 0) << digit;
+    zov_sip_iterate();
+    EXPECT_STREQ(zov_sip_take_failed_dtmf(), "") << "waiting is no failure";
+
+    ASSERT_EQ(peer.Hangup(), 0);
+    WaitForNoCallAndTakeRecords(1);
+    EXPECT_STREQ(zov_sip_take_failed_dtmf(), "*2#") << "the first had gone to liblinphone";
+    EXPECT_STREQ(zov_sip_take_failed_dtmf(), "");
+    EXPECT_EQ(peer.ReceivedDigits(), "");
 }
 
 TEST_F(InCallTest, DigitsReachThePartyThatHoldsUs) {

@@ -33,6 +33,7 @@ int32_t zov_sip_call_state(void) { return Engine().callState; }
 const char* zov_sip_call_peer(void) { return Engine().peer.c_str(); }
 int32_t zov_sip_take_call_error(void) { return ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE; }
 int32_t zov_sip_send_dtmf(char) { return -1; }
+const char* zov_sip_take_failed_dtmf(void) { return ""; }
 int32_t zov_sip_set_microphone_muted(bool) { return -1; }
 bool zov_sip_microphone_muted(void) { return false; }
 int32_t zov_sip_consult(const char*) { return -1; }
