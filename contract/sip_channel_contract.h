@@ -25,7 +25,7 @@
 //   hold, resume                    the current call.                    sip
 //   consult {destination}, completeTransfer, cancelTransfer
 //                                   the attended transfer.               sip
-//   sendDtmf {digit}                one of 0-9 * # A-D, in the call.     sip
+//   sendDtmf {digit}                one of kDtmfDigits, in the call.     sip
 //   mute, unmute                    the current call's microphone.       sip
 //   microphoneMuted                 -> bool.
 //   audioSettings                   -> {microphone, speaker: the devices'
@@ -68,6 +68,10 @@
 //                                   user part ("" without a call).
 //   callFailure                     a bare integer: the failed call's SIP
 //                                   response code, 0 when it had none.
+//   dtmfFailed {digits}             digits sendDtmf accepted that never went
+//                                   out (their call ended or changed, or the
+//                                   SIP stack refused them), in the order
+//                                   keyed in: one or more of kDtmfDigits.
 //   callRecord {peer, incoming, answered, startedAt, duration}
 //                                   a finished call: text, bool, bool,
 //                                   64-bit seconds since the epoch, 32-bit
@@ -121,6 +125,7 @@ namespace event {
 inline constexpr char kRegistration[] = "registration";
 inline constexpr char kCallState[] = "callState";
 inline constexpr char kCallFailure[] = "callFailure";
+inline constexpr char kDtmfFailed[] = "dtmfFailed";
 inline constexpr char kCallRecord[] = "callRecord";
 inline constexpr char kDialRequest[] = "dialRequest";
 }  // namespace event
@@ -136,6 +141,8 @@ inline constexpr char kTransport[] = "transport";
 inline constexpr char kDestination[] = "destination";
 inline constexpr char kCallId[] = "callId";
 inline constexpr char kDigit[] = "digit";
+// dtmfFailed.
+inline constexpr char kDigits[] = "digits";
 // setStartsWithSystem.
 inline constexpr char kEnabled[] = "enabled";
 // setContactNames.
@@ -166,6 +173,9 @@ inline constexpr char kAnswered[] = "answered";
 inline constexpr char kStartedAt[] = "startedAt";
 inline constexpr char kDuration[] = "duration";
 }  // namespace key
+
+// The digits of "sendDtmf" and "dtmfFailed", as the engine takes them.
+inline constexpr char kDtmfDigits[] = ZOV_SIP_DTMF_DIGITS;
 
 // The bounds of "setContactNames": a contact book of the stores' largest
 // size, and room in the alert's texts (a balloon holds 256 UTF-16 units) for

@@ -32,6 +32,11 @@ void PumpEvents(PumpState& state, const EventSink& send, const IncomingCallAlert
     const int32_t failure = zov_sip_take_call_error();
     if (failure >= ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE) send(event::kCallFailure, failure);
 
+    const char* failedDigits = zov_sip_take_failed_dtmf();
+    if (*failedDigits != '\0') {
+        send(event::kDtmfFailed, EncodableMap{{key::kDigits, std::string(failedDigits)}});
+    }
+
     for (FinishedCall& record : take_finished_calls()) {
         send(event::kCallRecord, EncodableMap{
                                      {key::kPeer, std::move(record.peer)},

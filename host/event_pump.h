@@ -5,7 +5,7 @@
 // Connected to StreamsRunning (both "connected") or of the transfer phase
 // alone is still a change the UI is told about, and nothing at all is built or
 // sent on a tick where no code moved, which keeps the idle tick to one
-// liblinphone iteration and four reads. The remembered registration starts
+// liblinphone iteration and a few reads. The remembered registration starts
 // unreported, a value the engine never reports, so the first tick always says
 // where registration stands, while the remembered call starts as "no call, no
 // transfer", which sends nothing until a call exists.
@@ -35,7 +35,8 @@ using EventSink = std::function<void(const char* event, uiengine::EncodableValue
 using IncomingCallAlert = std::function<void(const std::string& peer)>;
 
 // One tick: iterate the engine, then report registration, call state,
-// a call failure and finished calls, in this order.
+// a call failure, DTMF digits that did not go out and finished calls, in
+// this order.
 void PumpEvents(PumpState& state, const EventSink& send, const IncomingCallAlert& alert);
 
 }  // namespace host

@@ -205,6 +205,28 @@ TEST_F(EventPumpTest, InCallMethodsActOnTheConnectedCall) {
     })) << callee.ReceivedDigits();
 }
 
+// Digits still waiting when the other side hangs up are reported after the
+// call's end, so the UI takes them off the ended call's panel.
+TEST_F(EventPumpTest, DigitsLostWithTheCallFollowItsEnd) {
+    StartRegistered();
+    SipPeer& callee = AddPeer(zovtest::kExt1002);
+    callee.SetAutoAnswer(true);
+    ASSERT_EQ(zov_sip_call("1002"), 0);
+    ASSERT_TRUE(TickUntil("callState", "connected"));
+    ASSERT_TRUE(WaitUntil([&] { return callee.State() == LinphoneCallStateStreamsRunning; }));
+    // A slow sequence keeps the digits after the first one waiting.
+    linphone_config_set_int(linphone_core_get_config(g_engine.core), "net", "dtmf_delay_ms", 5000);
+    for (char digit : std::string("10#")) ASSERT_EQ(zov_sip_send_dtmf(digit), 0) << digit;
+    ASSERT_EQ(callee.Hangup(), 0);
+
+    ASSERT_TRUE(TickUntil("callState", "idle"));
+    const Event* failed = TickUntil("dtmfFailed");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->argument, EncodableValue(EncodableMap{{"digits", "0#"}}));
+    ASSERT_TRUE(TickUntil("callRecord"));
+    EXPECT_EQ(Named("dtmfFailed").size(), 1u);
+}
+
 TEST_F(EventPumpTest, IncomingCallAlertsOnceWithTheCallersNumber) {
     StartRegistered();
     SipPeer& caller = AddPeer(zovtest::kExt1002);
