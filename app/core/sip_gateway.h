@@ -120,6 +120,9 @@ public:
     // The SIP response code of each failed call, 0 when it had none.
     const EventStream<qint64>& callFailures() const { return callFailures_; }
     const EventStream<CallRecord>& callRecords() const { return callRecords_; }
+    // Digits sendDtmf had accepted that never went out, in the order keyed
+    // in ("dtmfFailed").
+    const EventStream<QString>& dtmfFailures() const { return dtmfFailures_; }
     // Always the value last published on registration().
     SipRegistration currentRegistration() const { return currentRegistration_; }
     const ObservableValue<CurrentCall>& callState() const { return callState_; }
@@ -145,6 +148,7 @@ private:
     EventStream<SipRegistration> registration_;
     EventStream<qint64> callFailures_;
     EventStream<CallRecord> callRecords_;
+    EventStream<QString> dtmfFailures_;
     SipRegistration currentRegistration_ = SipRegistration::Offline;
     ObservableValue<CurrentCall> callState_;
     EventStream<QString> dialRequests_;

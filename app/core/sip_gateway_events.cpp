@@ -1,3 +1,6 @@
+#include <QLatin1String>
+
+#include <algorithm>
 #include <optional>
 
 #include "channel_values.h"
@@ -19,6 +22,12 @@ namespace {
 // reason are there for whoever reads the traffic.
 MethodReply rejected(const char* reason) {
     return MethodReply::Error(sip_channel::error::kEventCode, reason);
+}
+
+bool isDtmfText(const QString& digits) {
+    const QLatin1String dtmf(sip_channel::kDtmfDigits);
+    return !digits.isEmpty() &&
+           std::all_of(digits.begin(), digits.end(), [&](QChar c) { return dtmf.contains(c); });
 }
 
 }  // namespace
@@ -53,6 +62,10 @@ MethodReply SipGateway::handleNativeEvent(const MethodCall& event) {
         const std::optional<QString> peer = textField(fields, key::kPeer);
         if (!state || !peer) return rejected("callState needs a known state and a peer");
         callState_.set(CurrentCall{*state, *peer});
+    } else if (name == sip_channel::event::kDtmfFailed) {
+        const std::optional<QString> digits = textField(fields, key::kDigits);
+        if (!digits || !isDtmfText(*digits)) return rejected("dtmfFailed needs DTMF digits");
+        dtmfFailures_.publish(*digits);
     } else if (name == sip_channel::event::kDialRequest) {
         const std::optional<QString> number = textField(fields, key::kNumber);
         if (!number) return rejected("dialRequest needs a number");

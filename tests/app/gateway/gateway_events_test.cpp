@@ -115,6 +115,10 @@ TEST_F(SipGatewayEventTest, FailuresAndRecordsArePublished) {
     Published seen;
     EXPECT_EQ(host_->sendEvent("callFailure", int32_t{486}), MethodReply::Success());
     EXPECT_EQ(host_->sendEvent("callFailure", int64_t{0}), MethodReply::Success());
+    EXPECT_EQ(host_->sendEvent("dtmfFailed", EncodableMap{{"digits", "0123456789*#ABCD"}}),
+              MethodReply::Success());
+    EXPECT_EQ(host_->sendEvent("dtmfFailed", EncodableMap{{"digits", "5"}, {"extra", true}}),
+              MethodReply::Success());
 
     EXPECT_EQ(host_->sendEvent("callRecord", record()), MethodReply::Success());
     EncodableMap other{{"duration", int64_t{7}}, {"extra", EncodableList{1.5}},
@@ -123,8 +127,12 @@ TEST_F(SipGatewayEventTest, FailuresAndRecordsArePublished) {
     EXPECT_EQ(host_->sendEvent("callRecord", other), MethodReply::Success())
         << "either integer width, any order, unknown members ignored";
 
-    ASSERT_TRUE(WaitUntil([&] { return seen.failures.size() == 2 && seen.records.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return seen.failures.size() == 2 && seen.dtmfFailures.size() == 2 &&
+               seen.records.size() == 2;
+    }));
     EXPECT_EQ(seen.failures, (std::vector<qint64>{486, 0}));
+    EXPECT_EQ(seen.dtmfFailures, (std::vector<QString>{"0123456789*#ABCD", "5"}));
     EXPECT_EQ(seen.records[0],
               (CallRecord{"1002", true, false, QDateTime::fromSecsSinceEpoch(1700000000),
                           std::chrono::seconds(42)}));
@@ -195,6 +203,16 @@ TEST_F(SipGatewayEventTest, MalformedEventsAreRefusedAndChangeNothing) {
         {"callRecord", with(record(), "duration", 42.0), "integral double"},
         {"callRecord", with(record(), "startedAt", "1700000000"), "text"},
         {"callRecord", record(std::numeric_limits<int64_t>::max()), "a date that cannot be read"},
+        {"dtmfFailed", EncodableValue(), "absent"},
+        {"dtmfFailed", "12", "not a map"},
+        {"dtmfFailed", EncodableMap{{"digit", "1"}}, "no digits"},
+        {"dtmfFailed", EncodableMap{{"digits", int32_t{12}}}, "digits not text"},
+        {"dtmfFailed", EncodableMap{{"digits", ""}}, "no digit at all"},
+        {"dtmfFailed", EncodableMap{{"digits", "12a"}}, "a letter in another case"},
+        {"dtmfFailed", EncodableMap{{"digits", "1E"}}, "a letter past D"},
+        {"dtmfFailed", EncodableMap{{"digits", "+1"}}, "a dial sign that is no key"},
+        {"dtmfFailed", EncodableMap{{"digits", "1 2"}}, "a space"},
+        {"dtmfFailed", EncodableMap{{"digits", "١"}}, "another script's digit"},
         {"dialRequest", EncodableMap{}, "no number"},
         {"dialRequest", EncodableMap{{"number", int32_t{1002}}}, "number not text"},
         {"dialRequest", "1002", "not a map"},
@@ -228,6 +246,7 @@ TEST_F(SipGatewayEventTest, UnknownEventsAreAnsweredAndIgnored) {
         {"callstate", EncodableMap{{"state", "connected"}, {"peer", "1002"}}},
         {"callRecord ", EncodableValue()},
         {"callFailures", EncodableMap{}},
+        {"dtmfFailure", EncodableMap{{"digits", "1"}}},
         {"", EncodableValue()},
     };
     Published seen;

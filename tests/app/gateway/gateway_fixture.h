@@ -55,10 +55,12 @@ struct Published : QObject {
             this, [this] { calls.push_back(SipGateway::instance().callState().value()); }));
         subscriptions.push_back(SipGateway::instance().dialRequests().subscribe(
             this, [this](const QString& number) { dialRequests.push_back(number); }));
+        subscriptions.push_back(SipGateway::instance().dtmfFailures().subscribe(
+            this, [this](const QString& digits) { dtmfFailures.push_back(digits); }));
     }
     bool empty() const {
         return registrations.empty() && failures.empty() && records.empty() && calls.empty() &&
-               dialRequests.empty();
+               dialRequests.empty() && dtmfFailures.empty();
     }
 
     std::vector<SipRegistration> registrations;
@@ -66,6 +68,7 @@ struct Published : QObject {
     std::vector<CallRecord> records;
     std::vector<CurrentCall> calls;
     std::vector<QString> dialRequests;
+    std::vector<QString> dtmfFailures;
     std::vector<Subscription> subscriptions;
 };
 
