@@ -24,7 +24,10 @@ bool offersKeypad(SipCallState state) {
 
 bool offersMute(SipCallState state) { return offersKeypad(state) || state == SipCallState::Held; }
 
-InCallController::InCallController(QObject* parent) : QObject(parent) {}
+InCallController::InCallController(QObject* parent) : QObject(parent) {
+    dtmfFailures_ = SipGateway::instance().dtmfFailures().subscribe(
+        this, [this](const QString& failed) { takeBackDigits(failed); });
+}
 
 void InCallController::setShownCall(ShownCall* shownCall) {
     if (shownCall == shownCall_) return;
@@ -97,6 +100,16 @@ void InCallController::setMuted(bool muted) {
     if (muted == muted_) return;
     muted_ = muted;
     emit mutedChanged();
+}
+
+// The digits that did not go out were the latest of their call. Once the
+// dial pad has returned no digits show, and nothing is said of them.
+void InCallController::takeBackDigits(const QString& failed) {
+    const qsizetype at = digits_.lastIndexOf(failed);
+    if (at < 0) return;
+    digits_.remove(at, failed.size());
+    emit digitsChanged();
+    showTransientMessage(texts::kDigitsNotSent);
 }
 
 // A failed read leaves the shown state as it is: the next change of the call

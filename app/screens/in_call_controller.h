@@ -7,6 +7,7 @@
 
 #include "shown_call.h"
 #include "sip_states.h"
+#include "subscription.h"
 
 namespace zov {
 
@@ -15,7 +16,9 @@ namespace zov {
 // host's, read again whenever that call's state changes (it ends with the
 // call) and after each toggle, so the button never shows a state the call
 // does not have. While the panel of an ended call stays, the mute shows as
-// it was, disabled, and the keypad is closed.
+// it was, disabled, and the keypad is closed. A digit shows once the host
+// accepts it, and comes off again, with a message, when the host reports
+// that it never went out after all.
 class InCallController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -61,11 +64,13 @@ private:
     void setKeypadOpen(bool open);
     void setMuted(bool muted);
     void readMuted();
+    void takeBackDigits(const QString& failed);
 
     bool keypadOpen_ = false;
     QString digits_;
     bool muted_ = false;
     QPointer<ShownCall> shownCall_;
+    Subscription dtmfFailures_;
 };
 
 // The keypad is offered while the call carries audio; the mute also while

@@ -25,6 +25,7 @@ inline constexpr char kDisconnectFailed[] = "Não foi possível desconectar o ra
 
 // Dialer
 inline constexpr char kCallActionFailed[] = "Não foi possível concluir a operação de chamada.";
+inline constexpr char kDigitsNotSent[] = "Os dígitos não foram enviados.";
 
 // Contacts
 inline constexpr char kContactsNotUpdated[] = "Não foi possível atualizar os contatos.";

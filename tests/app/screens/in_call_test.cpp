@@ -26,6 +26,12 @@ protected:
         return controls;
     }
 
+    // Digits the host had accepted and then could not send.
+    void sendDtmfFailed(const char* digits) {
+        ASSERT_EQ(host_->sendEvent("dtmfFailed", EncodableMap{{"digits", digits}}),
+                  MethodReply::Success());
+    }
+
     std::vector<EncodableValue> argumentsOf(const std::string& method) const {
         std::vector<EncodableValue> found;
         for (const auto& call : host_->received()) {
@@ -286,6 +292,41 @@ TEST_F(InCallTest, KeysSendTheirDigitAndShowWhatWasSentThisCall) {
     sendCallState("idle");
     clock_.advance(kEndedPanelTime);
     EXPECT_EQ(controls.digits(), QString());
+}
+
+// The digits that did not go out come off the latest run that matches them,
+// with a message, while the call's panel shows; after it, nothing is said.
+TEST_F(InCallTest, DigitsTheHostCouldNotSendComeOffWithAMessage) {
+    const QString notSent = QStringLiteral("Os dígitos não foram enviados.");
+    DialerController dialer;
+    auto owned = controlsOf(dialer);
+    InCallController& controls = *owned;
+    sendCallState("connected", "1002");
+    controls.toggleKeypad();
+    host_->answerWith(MethodReply::Success());
+    for (const char* key : {"1", "2", "#", "1", "2"})
+        ASSERT_TRUE(controls.press(QString::fromUtf8(key)));
+    ASSERT_TRUE(WaitUntil([&] { return controls.digits() == QStringLiteral("12#12"); }));
+
+    sendDtmfFailed("12");
+    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 1; }));
+    EXPECT_EQ(messages_.front(), notSent);
+    EXPECT_EQ(controls.digits(), QStringLiteral("12#"));
+    sendDtmfFailed("9");
+    DrainPostedEvents();
+    EXPECT_EQ(messages_.size(), 1) << "digits this panel never showed";
+    EXPECT_EQ(controls.digits(), QStringLiteral("12#"));
+
+    // Lost with a call that just ended, while its panel stays.
+    sendCallState("idle");
+    sendDtmfFailed("#");
+    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 2; }));
+    EXPECT_EQ(messages_.back(), notSent);
+    EXPECT_EQ(controls.digits(), QStringLiteral("12"));
+    clock_.advance(kEndedPanelTime);
+    sendDtmfFailed("12");
+    DrainPostedEvents();
+    EXPECT_EQ(messages_.size(), 2) << "the dial pad is back";
 }
 
 TEST_F(InCallTest, TheMuteButtonShowsTheHostsState) {
