@@ -29,3 +29,15 @@ forget_foreign_cache() {  # build folder, absolute or from the current folder
     echo "$(basename "$0"): $folder was configured in another place; configuring it afresh" >&2
     rm -rf "$cache" "$folder/CMakeFiles"
 }
+
+# Configures the default build folder (build) and builds the given targets,
+# or everything without one, on ZOV_JOBS cores (2).
+build_default() {
+    forget_foreign_cache build
+    cmake --preset default >/dev/null
+    if [ $# -gt 0 ]; then
+        cmake --build build -j "${ZOV_JOBS:-2}" --target "$@"
+    else
+        cmake --build build -j "${ZOV_JOBS:-2}"
+    fi
+}

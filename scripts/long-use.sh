@@ -19,10 +19,7 @@ cd "$root"
 
 bash scripts/install-deps.sh
 source scripts/build-folder.sh
-forget_foreign_cache build
-cmake --preset default >/dev/null
-cmake --build build -j "${ZOV_JOBS:-2}" --target long_use_bench app_end_to_end_test \
-    zov_softphone zov_app zov_demo_peer
+build_default long_use_bench app_end_to_end_test zov_softphone zov_app zov_demo_peer
 
 source scripts/test-sound-server.sh
 

@@ -27,11 +27,8 @@ bash scripts/install-deps.sh
 
 # The same build folder and settings as the test command, so either command
 # reuses what the other built.
-jobs=${ZOV_JOBS:-2}
 source scripts/build-folder.sh
-forget_foreign_cache build
-cmake --preset default >/dev/null
-cmake --build build -j "$jobs"
+build_default
 bin=$root/build/bin
 
 provider_config=$root/tests/fixtures/kamailio/kamailio.cfg

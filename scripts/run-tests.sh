@@ -26,9 +26,7 @@ git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror ||
 jobs=${ZOV_JOBS:-2}
 # The configure presets name the build folders (CMakePresets.json).
 source scripts/build-folder.sh
-forget_foreign_cache build
-cmake --preset default >/dev/null
-cmake --build build -j "$jobs"
+build_default
 
 # qmllint over the UI module's QML, against the module's types from the build.
 if ! lint=$(cmake --build build --target zov_app_qmllint 2>&1); then

@@ -16,9 +16,7 @@ cd "$root"
 
 bash scripts/install-deps.sh
 source scripts/build-folder.sh
-forget_foreign_cache build
-cmake --preset default >/dev/null
-cmake --build build -j "${ZOV_JOBS:-2}" --target audio_soak_bench zov_demo_peer
+build_default audio_soak_bench zov_demo_peer
 
 source scripts/test-sound-server.sh
 source scripts/own-loopback.sh
