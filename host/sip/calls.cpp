@@ -45,7 +45,9 @@ FinishedCall finished_call_from(const LinphoneCallLog* log) {
     record.incoming = linphone_call_log_get_dir(log) == LinphoneCallIncoming;
     record.answered = linphone_call_log_get_status(log) == LinphoneCallSuccess;
     record.startedAt = linphone_call_log_get_start_date(log);
-    record.duration = linphone_call_log_get_duration(log);
+    // This liblinphone counts a call that was never answered from its first
+    // ring, so a missed call of a few rings came out as seconds of talk.
+    record.duration = record.answered ? linphone_call_log_get_duration(log) : 0;
     return record;
 }
 

@@ -78,6 +78,11 @@ TEST_F(CallsTest, IncomingCallNotAnsweredIsRecordedAsMissed) {
     EXPECT_EQ(zov_sip_hold(true), -1) << "a ringing call cannot be held";
     EXPECT_EQ(zov_sip_call("1003"), -1) << "one call at a time";
     EXPECT_EQ(zov_sip_consult("1003"), -1) << "a ringing call cannot be transferred";
+    // Rings for over a second: a missed call has no time talked however long
+    // it rang.
+    const auto rang = std::chrono::steady_clock::now();
+    WaitUntil(
+        [&] { return std::chrono::steady_clock::now() - rang > std::chrono::milliseconds(1500); });
     ASSERT_EQ(caller.Hangup(), 0);
     const auto records = WaitForNoCallAndTakeRecords(1);
     ASSERT_EQ(records.size(), 1u);
