@@ -41,8 +41,14 @@ bool Talking() { return zov_sip_call_state() == LinphoneCallStateStreamsRunning;
 
 // One call for `length`, changed as it goes; false when it did not last.
 bool TalkOneCall(int number, std::chrono::minutes length) {
-    if (zov_sip_call("1002") != 0 || !Pump(Talking)) {
-        std::fprintf(stderr, "call %d: never connected (state %d)\n", number, zov_sip_call_state());
+    if (const int32_t refused = zov_sip_call("1002"); refused != 0) {
+        std::fprintf(stderr, "call %d: the engine refused it (%d, registration %d)\n", number,
+                     refused, zov_sip_registration_state());
+        return false;
+    }
+    if (!Pump(Talking)) {
+        std::fprintf(stderr, "call %d: never connected (state %d, error %d)\n", number,
+                     zov_sip_call_state(), zov_sip_take_call_error());
         return false;
     }
     const std::vector<std::string> inputs = DeviceIds(true);
