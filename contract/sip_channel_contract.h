@@ -82,6 +82,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "sip_engine_codes.h"
 
@@ -173,6 +174,73 @@ inline constexpr char kAnswered[] = "answered";
 inline constexpr char kStartedAt[] = "startedAt";
 inline constexpr char kDuration[] = "duration";
 }  // namespace key
+
+// What a method takes: nothing, a bare double, a bare text, or a map with
+// the keys of its entry below (in the order the UI sends them; setContactNames'
+// names is a map, setStartsWithSystem's enabled a bool, every other key text).
+enum class ArgumentKind { None, Double, Text, Map };
+
+struct MethodSpec {
+    const char* name;
+    ArgumentKind argument = ArgumentKind::None;
+    // Unused places are null.
+    const char* keys[4] = {};
+};
+
+// Every method, in the order of the list above. The host's dispatch table and
+// the tests of both sides iterate it, so a method added here and missed on
+// either side fails to build or fails a test.
+inline constexpr MethodSpec kMethods[] = {
+    {method::kInitialize},
+    {method::kRegister,
+     ArgumentKind::Map,
+     {key::kServer, key::kUsername, key::kPassword, key::kTransport}},
+    {method::kConnectExtension},
+    {method::kDisconnectExtension},
+    {method::kCall, ArgumentKind::Map, {key::kDestination}},
+    {method::kAnswer, ArgumentKind::Map, {key::kCallId}},
+    {method::kHangup, ArgumentKind::Map, {key::kCallId}},
+    {method::kHold},
+    {method::kResume},
+    {method::kConsult, ArgumentKind::Map, {key::kDestination}},
+    {method::kCompleteTransfer},
+    {method::kCancelTransfer},
+    {method::kSendDtmf, ArgumentKind::Map, {key::kDigit}},
+    {method::kMute},
+    {method::kUnmute},
+    {method::kMicrophoneMuted},
+    {method::kAudioSettings},
+    {method::kMicrophoneGain, ArgumentKind::Double},
+    {method::kSpeakerGain, ArgumentKind::Double},
+    {method::kAudioDevices},
+    {method::kMicrophoneDevice, ArgumentKind::Text},
+    {method::kSpeakerDevice, ArgumentKind::Text},
+    {method::kOpenSupport},
+    {method::kReadCredentials},
+    {method::kSaveCredentials, ArgumentKind::Map, {key::kUsername, key::kPassword}},
+    {method::kDeleteCredentials},
+    {method::kStartsWithSystem},
+    {method::kSetStartsWithSystem, ArgumentKind::Map, {key::kEnabled}},
+    {method::kSetContactNames, ArgumentKind::Map, {key::kNames}},
+};
+
+// The entry of a method's name, or null for a name the contract does not
+// know.
+constexpr const MethodSpec* FindMethod(std::string_view name) {
+    for (const MethodSpec& spec : kMethods) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+static_assert(
+    [] {
+        for (const MethodSpec& spec : kMethods) {
+            if (FindMethod(spec.name) != &spec) return false;
+        }
+        return true;
+    }(),
+    "each method is listed once");
 
 // The digits of "sendDtmf" and "dtmfFailed", as the engine takes them.
 inline constexpr char kDtmfDigits[] = ZOV_SIP_DTMF_DIGITS;

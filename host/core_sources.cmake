@@ -13,5 +13,6 @@ set(ZOV_HOST_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/in_call_methods.cpp
   ${CMAKE_CURRENT_LIST_DIR}/incoming_call_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sip_channel_handler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sip_method_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tray_status.cpp
 )

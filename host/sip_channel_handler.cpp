@@ -1,15 +1,10 @@
 #include "sip_channel_handler.h"
 
 #include "audio_device_label.h"
-#include "audio_device_methods.h"
-#include "audio_levels.h"
-#include "build_settings.h"
 #include "channel_contract.h"
 #include "credential_replies.h"
-#include "event_pump.h"
-#include "in_call_methods.h"
 #include "secure_wipe.h"
-#include "startup_methods.h"
+#include "sip_method_table.h"
 #include "zov_sip.h"
 
 namespace host {
@@ -41,40 +36,6 @@ void Answer(MethodResult& result, const zov::platform::CredentialReply& reply) {
             result.Error(error::kCredentialsCode, reply.message);
             break;
     }
-}
-
-// The levels are stored as whole decibels plus 30; they are applied again
-// after every successful start because the engine keeps them in memory only.
-void ApplyStoredLevels(const SipHandlerContext& context) {
-    for (bool microphone : {true, false}) {
-        if (auto gain = zov::platform::StoredAudioLevel(*context.audioLevels, microphone)) {
-            zov_sip_set_audio_gain(microphone, *gain);
-        }
-    }
-}
-
-void SetGain(const SipHandlerContext& context, bool microphone, const EncodableValue& argument,
-             MethodResult& result) {
-    const double* gain = argument.GetIf<double>();
-    if (gain == nullptr || zov_sip_set_audio_gain(microphone, *gain) != 0) {
-        result.Error(error::kSipCode, error::kSipMessage);
-        return;
-    }
-    if (!zov::platform::StoreAudioLevel(*context.audioLevels, microphone, *gain)) {
-        result.Error(error::kAudioCode, error::kAudioMessage);
-        return;
-    }
-    result.Success();
-}
-
-EncodableValue AudioSettings(const SipHandlerContext& context) {
-    return EncodableMap{
-        {key::kMicrophone, AudioDeviceLabel(true, context.defaultEndpoint)},
-        {key::kSpeaker, AudioDeviceLabel(false, context.defaultEndpoint)},
-        {key::kMicrophoneGain, zov_sip_audio_gain(true)},
-        {key::kSpeakerGain, zov_sip_audio_gain(false)},
-        {key::kVersion, VersionText()},
-    };
 }
 
 }  // namespace
@@ -121,64 +82,12 @@ bool HandleCredentialMethod(const MethodCall& call, MethodResult& result,
 
 void HandleSipCall(SipHandlerContext& context, const MethodCall& call,
                    std::unique_ptr<MethodResult> result) {
-    if (HandleCredentialMethod(call, *result, *context.credentials)) return;
-    if (HandleInCallMethod(call, *result)) return;
-    if (context.startup != nullptr && HandleStartupMethod(call, *result, *context.startup)) return;
-    if (HandleAudioDeviceMethod(call, *result, *context.audioLevels)) return;
-    if (context.contactNames != nullptr &&
-        HandleContactNamesMethod(call, *result, *context.contactNames)) {
+    const SipMethodHandler handle = FindSipMethodHandler(call.method);
+    if (handle == nullptr) {
+        result->NotImplemented();
         return;
     }
-
-    const std::string& name = call.method;
-    if (name == method::kInitialize) {
-        const int32_t status = zov_sip_start();
-        if (status == 0) {
-            ApplyStoredLevels(context);
-            ApplyStoredAudioDevices(*context.audioLevels);
-        }
-        AnswerEngineResult(*result, status);
-    } else if (name == method::kRegister) {
-        std::string password = StringArgument(call.arguments, key::kPassword);
-        const std::string username = StringArgument(call.arguments, key::kUsername);
-        const int32_t status = zov_sip_register(username.c_str(), password.c_str());
-        zov::platform::WipeString(password);
-        *context.lastRegistrationState = kRegistrationUnreported;
-        if (status == 0 && context.registeredExtension) *context.registeredExtension = username;
-        AnswerEngineResult(*result, status);
-    } else if (name == method::kConnectExtension || name == method::kDisconnectExtension) {
-        const int32_t status = zov_sip_set_registration_enabled(name == method::kConnectExtension);
-        if (status == 0) *context.lastRegistrationState = kRegistrationUnreported;
-        AnswerEngineResult(*result, status);
-    } else if (name == method::kCall) {
-        AnswerEngineResult(*result,
-                           zov_sip_call(StringArgument(call.arguments, key::kDestination).c_str()));
-    } else if (name == method::kAnswer) {
-        AnswerEngineResult(*result, zov_sip_answer());
-    } else if (name == method::kHangup) {
-        AnswerEngineResult(*result, zov_sip_hangup());
-    } else if (name == method::kHold || name == method::kResume) {
-        AnswerEngineResult(*result, zov_sip_hold(name == method::kHold));
-    } else if (name == method::kConsult) {
-        AnswerEngineResult(
-            *result, zov_sip_consult(StringArgument(call.arguments, key::kDestination).c_str()));
-    } else if (name == method::kCompleteTransfer) {
-        AnswerEngineResult(*result, zov_sip_complete_transfer());
-    } else if (name == method::kCancelTransfer) {
-        AnswerEngineResult(*result, zov_sip_cancel_transfer());
-    } else if (name == method::kOpenSupport) {
-        if (context.openUrl(zov::kSupportChatUrl)) {
-            result->Success();
-        } else {
-            result->Error(error::kSupportCode, error::kSupportMessage);
-        }
-    } else if (name == method::kAudioSettings) {
-        result->Success(AudioSettings(context));
-    } else if (name == method::kMicrophoneGain || name == method::kSpeakerGain) {
-        SetGain(context, name == method::kMicrophoneGain, call.arguments, *result);
-    } else {
-        result->NotImplemented();
-    }
+    handle(context, call, *result);
 }
 
 }  // namespace host

@@ -6,12 +6,15 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "build_settings.h"
 #include "event_pump.h"
 #include "ini_settings_store.h"
 #include "memory_vault.h"
+#include "sip_channel_contract.h"
+#include "xdg_autostart_entry.h"
 #include "zov_sip.h"
 
 namespace host {
@@ -315,10 +318,13 @@ TEST_F(SipChannelHandlerTest, CredentialMethodsGoToTheVault) {
     EXPECT_EQ(Call("deleteCredentials"), MethodReply::Success());
 }
 
-// Every method with every kind of argument it does not expect, on a started
-// engine without an account: the reply is the documented one, and the
-// handler neither crashes nor stays silent (Call checks one answer).
+// Every listed method with every kind of argument it does not expect, on a
+// started engine without an account: the reply is the documented one, and
+// the handler neither crashes nor stays silent (Call checks one answer).
 TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocumented) {
+    zov::platform::XdgAutostartEntry startup("/opt/zov/zov_softphone",
+                                             folder_.path().toStdString());
+    context_.startup = &startup;
     ASSERT_EQ(Call("initialize"), MethodReply::Success());
     const MethodReply settings = Call("audioSettings");
     ASSERT_EQ(settings.kind, MethodReply::Kind::kSuccess);
@@ -328,11 +334,9 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         MethodReply::Error("credentials", "Credencial fora do tamanho aceito pelo Windows.");
     const MethodReply namesRefused =
         MethodReply::Error("contacts", "Os nomes dos contatos não foram aceitos.");
-    const struct {
-        const char* method;
-        MethodReply expected;
-        bool takesDouble = false;
-    } methods[] = {
+    const MethodReply startupRefused =
+        MethodReply::Error("startup", "Não foi possível alterar o início com o sistema.");
+    const std::map<std::string, MethodReply> expected = {
         {"initialize", MethodReply::Success()},
         {"register", SipError()},
         {"connectExtension", SipError()},
@@ -350,8 +354,8 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"unmute", SipError()},
         {"microphoneMuted", MethodReply::Success(EncodableValue(false))},
         {"audioSettings", settings},
-        {"microphoneGain", SipError(), true},
-        {"speakerGain", SipError(), true},
+        {"microphoneGain", SipError()},
+        {"speakerGain", SipError()},
         // Text is an id, and none of these texts names a device.
         {"audioDevices", devices},
         {"microphoneDevice", SipError()},
@@ -360,15 +364,22 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"readCredentials", MethodReply::Success()},
         {"saveCredentials", sizeError},
         {"deleteCredentials", MethodReply::Success()},
+        {"startsWithSystem", MethodReply::Success(EncodableValue(false))},
+        {"setStartsWithSystem", startupRefused},
         {"setContactNames", namesRefused},
     };
-    // Every key any method reads, each holding a kind it does not take.
-    const EncodableValue wrongKinds = EncodableMap{
-        {"username", int32_t{1001}},    {"password", true},
-        {"destination", int64_t{1002}}, {"callId", 0.5},
-        {"server", EncodableValue()},   {"transport", uiengine::EncodableList{}},
-        {"digit", int32_t{1}},          {"names", uiengine::EncodableList{}},
-    };
+    // Every key any method reads, each holding a kind no key takes (keys
+    // hold text, a bool or a map).
+    const EncodableValue notAKeysKind[] = {int32_t{1001}, int64_t{1002}, 0.5, EncodableValue(),
+                                           uiengine::EncodableList{}};
+    EncodableMap wrongKinds;
+    for (const zov::sip_channel::MethodSpec& spec : zov::sip_channel::kMethods) {
+        for (const char* key : spec.keys) {
+            if (key != nullptr && wrongKinds.Find(key) == nullptr) {
+                wrongKinds.Set(key, notAKeysKind[wrongKinds.size() % std::size(notAKeysKind)]);
+            }
+        }
+    }
     const struct {
         const char* kind;
         EncodableValue argument;
@@ -383,16 +394,27 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"map of wrong kinds", wrongKinds},
         {"map without the keys", EncodableMap{}},
     };
-    for (const auto& m : methods) {
+    for (const zov::sip_channel::MethodSpec& spec : zov::sip_channel::kMethods) {
+        const auto reply = expected.find(spec.name);
+        if (reply == expected.end()) {
+            ADD_FAILURE() << spec.name << " has no expected reply";
+            continue;
+        }
         for (const auto& a : arguments) {
-            if (m.takesDouble && a.argument.kind() == EncodableValue::Kind::kDouble) continue;
+            if (spec.argument == zov::sip_channel::ArgumentKind::Double &&
+                a.argument.kind() == EncodableValue::Kind::kDouble) {
+                continue;
+            }
             lastRegistration_ = RegistrationState::Ok;
-            EXPECT_EQ(Call(m.method, a.argument), m.expected) << m.method << " with " << a.kind;
-            if (std::string_view(m.method) == "register") {
+            EXPECT_EQ(Call(spec.name, a.argument), reply->second)
+                << spec.name << " with " << a.kind;
+            if (std::string_view(spec.name) == "register") {
                 EXPECT_EQ(lastRegistration_, kRegistrationUnreported) << "register with " << a.kind;
             }
         }
     }
+    EXPECT_EQ(expected.size(), std::size(zov::sip_channel::kMethods)) << "no unlisted methods";
+    EXPECT_FALSE(startup.Exists());
     EXPECT_EQ(openedUrls_.size(), std::size(arguments));
     EXPECT_FALSE(vault_.stored().has_value());
     EXPECT_EQ(SettingsText(), "") << "no level or device was stored";
