@@ -69,20 +69,19 @@ void SipGateway::attachEngine(const QJSEngine* engine) {
 }
 
 template <typename T>
-QFuture<ChannelResult<T>> SipGateway::invoke(const std::string& method, EncodableValue argument,
+QFuture<ChannelResult<T>> SipGateway::invoke(ListedMethod method, EncodableValue argument,
                                              ChannelResult<T> (*readValue)(const EncodableValue&)) {
     auto pending = std::make_shared<PendingChannelCall<T>>(readValue);
     QFuture<ChannelResult<T>> future = pending->future();
     if (channel_) {
         channel_->InvokeMethod(
-            method, std::move(argument),
+            method.name(), std::move(argument),
             [pending](const uiengine::MethodReply& reply) { pending->answer(reply); });
     }
     return future;
 }
 
-QFuture<ChannelResult<void>> SipGateway::invoke(const std::string& method,
-                                                EncodableValue argument) {
+QFuture<ChannelResult<void>> SipGateway::invoke(ListedMethod method, EncodableValue argument) {
     return invoke<void>(method, std::move(argument), ignoreValue);
 }
 
@@ -114,7 +113,8 @@ QFuture<ChannelResult<void>> SipGateway::registerExtension(const QString& userna
 }
 
 QFuture<ChannelResult<void>> SipGateway::setRegistrationEnabled(bool enabled) {
-    return invoke(enabled ? method::kConnectExtension : method::kDisconnectExtension);
+    return invoke(enabled ? ListedMethod(method::kConnectExtension)
+                          : ListedMethod(method::kDisconnectExtension));
 }
 
 QFuture<ChannelResult<std::optional<QMap<QString, QString>>>> SipGateway::readCredentials() {
@@ -166,7 +166,7 @@ QFuture<ChannelResult<void>> SipGateway::sendDtmf(QChar digit) {
 }
 
 QFuture<ChannelResult<void>> SipGateway::setMicrophoneMuted(bool muted) {
-    return invoke(muted ? method::kMute : method::kUnmute);
+    return invoke(muted ? ListedMethod(method::kMute) : ListedMethod(method::kUnmute));
 }
 
 QFuture<ChannelResult<bool>> SipGateway::microphoneMuted() {
@@ -179,9 +179,9 @@ QFuture<ChannelResult<QVariantMap>> SipGateway::audioSettings() {
 
 // A bare double: the host refuses an integer level.
 QFuture<ChannelResult<void>> SipGateway::setAudioGain(AudioDevice device, double level) {
-    return invoke(
-        device == AudioDevice::Microphone ? method::kMicrophoneGain : method::kSpeakerGain,
-        EncodableValue(level));
+    return invoke(device == AudioDevice::Microphone ? ListedMethod(method::kMicrophoneGain)
+                                                    : ListedMethod(method::kSpeakerGain),
+                  EncodableValue(level));
 }
 
 QFuture<ChannelResult<QVariantMap>> SipGateway::audioDevices() {
@@ -190,9 +190,9 @@ QFuture<ChannelResult<QVariantMap>> SipGateway::audioDevices() {
 
 // A bare text, as the levels are bare doubles.
 QFuture<ChannelResult<void>> SipGateway::setAudioDevice(AudioDevice device, const QString& id) {
-    return invoke(
-        device == AudioDevice::Microphone ? method::kMicrophoneDevice : method::kSpeakerDevice,
-        EncodableValue(utf8(id)));
+    return invoke(device == AudioDevice::Microphone ? ListedMethod(method::kMicrophoneDevice)
+                                                    : ListedMethod(method::kSpeakerDevice),
+                  EncodableValue(utf8(id)));
 }
 
 QFuture<ChannelResult<void>> SipGateway::openSupport() { return invoke(method::kOpenSupport); }

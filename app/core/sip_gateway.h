@@ -17,6 +17,7 @@
 #include "channel_result.h"
 #include "encodable_value.h"
 #include "event_stream.h"
+#include "listed_method.h"
 #include "method_channel.h"
 #include "method_codec.h"
 #include "observable_value.h"
@@ -138,9 +139,9 @@ private:
 
     template <typename T>
     QFuture<ChannelResult<T>> invoke(
-        const std::string& method, uiengine::EncodableValue argument,
+        ListedMethod method, uiengine::EncodableValue argument,
         ChannelResult<T> (*readValue)(const uiengine::EncodableValue&));
-    QFuture<ChannelResult<void>> invoke(const std::string& method,
+    QFuture<ChannelResult<void>> invoke(ListedMethod method,
                                         uiengine::EncodableValue argument = {});
     void setRegistration(SipRegistration state);
 

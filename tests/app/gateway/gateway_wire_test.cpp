@@ -1,13 +1,16 @@
 #include <QJSEngine>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "await.h"
 #include "build_settings.h"
 #include "engine_messenger.h"
 #include "gateway_fixture.h"
+#include "sip_channel_contract.h"
 
 namespace zov::test {
 namespace {
@@ -21,7 +24,33 @@ const ChannelError kSipError{"sip", "A operação SIP falhou.", {}};
 
 using SipGatewayWireTest = GatewayTest;
 
-TEST_F(SipGatewayWireTest, EachOperationSendsItsMethodAndArgumentMapInOrder) {
+// The argument the contract's entry describes: its kind, and a map's keys in
+// the order listed.
+bool MatchesTheListedArgument(const sip_channel::MethodSpec& spec, const EncodableValue& argument) {
+    switch (spec.argument) {
+        case sip_channel::ArgumentKind::None:
+            return argument.IsNull();
+        case sip_channel::ArgumentKind::Double:
+            return argument.GetIf<double>() != nullptr;
+        case sip_channel::ArgumentKind::Text:
+            return argument.GetIf<std::string>() != nullptr;
+        case sip_channel::ArgumentKind::Map:
+            break;
+    }
+    const EncodableMap* map = argument.GetIf<EncodableMap>();
+    if (map == nullptr) return false;
+    std::vector<std::string> sent;
+    for (const auto& [key, value] : *map) sent.push_back(key);
+    std::vector<std::string> listed;
+    for (const char* key : spec.keys) {
+        if (key != nullptr) listed.emplace_back(key);
+    }
+    return sent == listed;
+}
+
+// Every method of the contract's list has a gateway operation that sends it
+// with the argument listed for it.
+TEST_F(SipGatewayWireTest, EachListedMethodHasAnOperationSendingItsArgument) {
     const EncodableValue none;
     const EncodableValue noCall = EncodableMap{{"callId", ""}};
     const struct {
@@ -61,7 +90,15 @@ TEST_F(SipGatewayWireTest, EachOperationSendsItsMethodAndArgumentMapInOrder) {
          {"microphoneGain", EncodableValue(-6.0)}},
         {[](SipGateway& g) { (void)g.setAudioGain(AudioDevice::Speaker, 3.5); },
          {"speakerGain", EncodableValue(3.5)}},
+        {[](SipGateway& g) { (void)g.audioDevices(); }, {"audioDevices", none}},
+        {[](SipGateway& g) { (void)g.setAudioDevice(AudioDevice::Microphone, "mic-1"); },
+         {"microphoneDevice", EncodableValue("mic-1")}},
+        {[](SipGateway& g) { (void)g.setAudioDevice(AudioDevice::Speaker, ""); },
+         {"speakerDevice", EncodableValue("")}},
         {[](SipGateway& g) { (void)g.openSupport(); }, {"openSupport", none}},
+        {[](SipGateway& g) { (void)g.startsWithSystem(); }, {"startsWithSystem", none}},
+        {[](SipGateway& g) { (void)g.setStartsWithSystem(false); },
+         {"setStartsWithSystem", EncodableMap{{"enabled", false}}}},
         {[](SipGateway& g) {
              (void)g.setContactNames({{"1002", "Maria Silva"}, {"*12#", "Correio de voz"}});
          },
@@ -69,10 +106,18 @@ TEST_F(SipGatewayWireTest, EachOperationSendsItsMethodAndArgumentMapInOrder) {
                                                                  {"*12#", "Correio de voz"}}}}}},
     };
     std::vector<MethodCall> expected;
-    for (const auto& c : cases) {
-        c.operation(gateway());
-        expected.push_back(c.expected);
+    for (const sip_channel::MethodSpec& spec : sip_channel::kMethods) {
+        const auto* c = std::find_if(std::begin(cases), std::end(cases),
+                                     [&](const auto& c) { return c.expected.method == spec.name; });
+        if (c == std::end(cases)) {
+            ADD_FAILURE() << spec.name << " has no gateway operation here";
+            continue;
+        }
+        EXPECT_TRUE(MatchesTheListedArgument(spec, c->expected.arguments)) << spec.name;
+        c->operation(gateway());
+        expected.push_back(c->expected);
     }
+    EXPECT_EQ(expected.size(), std::size(cases)) << "an operation sends an unlisted method";
     ASSERT_TRUE(WaitUntil([&] { return host_->received().size() == expected.size(); }));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         // Map equality includes the order of the entries.
