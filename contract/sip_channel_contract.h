@@ -82,6 +82,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "sip_engine_codes.h"
@@ -224,19 +225,20 @@ inline constexpr MethodSpec kMethods[] = {
     {method::kSetContactNames, ArgumentKind::Map, {key::kNames}},
 };
 
-// The entry of a method's name, or null for a name the contract does not
-// know.
-constexpr const MethodSpec* FindMethod(std::string_view name) {
+// Whether the contract lists a method of that name.
+constexpr bool IsMethod(std::string_view name) {
     for (const MethodSpec& spec : kMethods) {
-        if (name == spec.name) return &spec;
+        if (name == spec.name) return true;
     }
-    return nullptr;
+    return false;
 }
 
 static_assert(
     [] {
-        for (const MethodSpec& spec : kMethods) {
-            if (FindMethod(spec.name) != &spec) return false;
+        for (std::size_t i = 0; i < std::size(kMethods); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (std::string_view(kMethods[i].name) == kMethods[j].name) return false;
+            }
         }
         return true;
     }(),

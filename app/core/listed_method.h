@@ -11,7 +11,7 @@ class ListedMethod {
 public:
     // Implicit, so that a call reads invoke(method::kHold).
     consteval ListedMethod(const char* name) : name_(name) {
-        if (sip_channel::FindMethod(name) == nullptr) throw "not in sip_channel::kMethods";
+        if (!sip_channel::IsMethod(name)) throw "not in sip_channel::kMethods";
     }
 
     const char* name() const { return name_; }
