@@ -3,11 +3,11 @@
 // loop's lock. Its sound card does so everywhere but in one place: when a call
 // ends or moves to another device, it drops its last reference to each stream
 // with pa_stream_unref() from liblinphone's thread without the lock. Freeing a
-// stream can hand blocks back to the server, which wakes the loop's thread
-// through a counter both threads then change at once; after hours of calls the
-// count goes wrong and libpulse aborts the whole program ("Assertion
-// 'e->mainloop->n_enabled_defer_events > 0' failed"). Later mediastreamer2
-// releases under the lock.
+// stream there races with the loop's thread over libpulse's own bookkeeping;
+// once in hours of calls the race corrupts it and libpulse aborts the whole
+// program ("Assertion 'e->mainloop->n_enabled_defer_events > 0' failed", or
+// "'q->front' failed" in pa_queue_push). Later mediastreamer2 releases under
+// the lock.
 //
 // So the engine routes that library's two calls that make and free the loop,
 // and its stream release, through the functions below: its own table of
