@@ -168,9 +168,12 @@ extern "C" int32_t zov_sip_hold(bool hold) {
 }
 
 extern "C" int32_t zov_sip_call_state(void) {
-    LinphoneCall* call = current_call();
-    if (call == nullptr) return ZOV_SIP_CALL_NONE;
-    return linphone_call_get_state(call);
+    static IdleReading reading;
+    return reading.Get([]() -> int32_t {
+        LinphoneCall* call = current_call();
+        if (call == nullptr) return ZOV_SIP_CALL_NONE;
+        return linphone_call_get_state(call);
+    });
 }
 
 extern "C" const char* zov_sip_call_peer(void) {

@@ -119,9 +119,12 @@ extern "C" int32_t zov_sip_set_registration_enabled(bool enabled) {
 
 extern "C" int32_t zov_sip_registration_state(void) {
     if (g_engine.core == nullptr || g_engine.account == nullptr) return ZOV_SIP_REGISTRATION_NONE;
-    const LinphoneAccountParams* params = linphone_account_get_params(g_engine.account);
-    if (params == nullptr || !linphone_account_params_register_enabled(params)) {
-        return ZOV_SIP_REGISTRATION_NONE;
-    }
-    return linphone_account_get_state(g_engine.account);
+    static IdleReading reading;
+    return reading.Get([]() -> int32_t {
+        const LinphoneAccountParams* params = linphone_account_get_params(g_engine.account);
+        if (params == nullptr || !linphone_account_params_register_enabled(params)) {
+            return ZOV_SIP_REGISTRATION_NONE;
+        }
+        return linphone_account_get_state(g_engine.account);
+    });
 }

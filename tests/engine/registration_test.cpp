@@ -115,10 +115,11 @@ TEST_F(RegistrationTest, RegistrationDoesNotOutliveTheEngine) {
     EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
 }
 
-// With nothing under way liblinphone iterates on every fifth tick of the
+// With nothing under way liblinphone iterates on every tenth tick of the
 // host's pump; an operation that starts something, and everything a call
-// brings, has it iterate on every tick again.
-TEST_F(RegistrationTest, AnIdleEngineLeavesLiblinphoneAloneFourTicksInFive) {
+// brings, has it iterate on every tick again; readings taken on a tick it was
+// left alone come from its last look.
+TEST_F(RegistrationTest, AnIdleEngineLeavesLiblinphoneAloneNineTicksInTen) {
     SipPeer& peer = AddPeer(kExt1002);
     StartRegistered();
     const auto iterationsOver = [](int ticks) {
@@ -127,8 +128,15 @@ TEST_F(RegistrationTest, AnIdleEngineLeavesLiblinphoneAloneFourTicksInFive) {
         return liblinphone_iterations() - before;
     };
     iterationsOver(1);  // the registration's last answer seen: idle from here
-    EXPECT_EQ(iterationsOver(50), 10u) << "idle and registered";
+    EXPECT_EQ(iterationsOver(100), 10u) << "idle and registered";
+    EXPECT_EQ(iterationsOver(3), 0u);
+    EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_OK) << "kept while left alone";
+    EXPECT_EQ(zov_sip_call_state(), ZOV_SIP_CALL_NONE);
 
+    // An operation between idle ticks shows in the very next read, not at
+    // liblinphone's next iteration.
+    ASSERT_EQ(zov_sip_set_registration_enabled(false), 0);
+    EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_NONE);
     ASSERT_EQ(zov_sip_set_registration_enabled(true), 0);
     EXPECT_EQ(iterationsOver(1), 1u) << "the tick after a fresh REGISTER";
     ASSERT_TRUE(WaitUntil([] { return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_OK; }));
@@ -138,7 +146,7 @@ TEST_F(RegistrationTest, AnIdleEngineLeavesLiblinphoneAloneFourTicksInFive) {
     ASSERT_EQ(zov_sip_hangup(), 0);
     WaitForNoCallAndTakeRecords(1);
     iterationsOver(1);
-    EXPECT_EQ(iterationsOver(50), 10u) << "idle again once the call is gone";
+    EXPECT_EQ(iterationsOver(100), 10u) << "idle again once the call is gone";
 }
 
 }  // namespace
