@@ -31,7 +31,8 @@
 //   audioSettings                   -> {microphone, speaker: the devices'
 //                                   names; microphoneGain, speakerGain:
 //                                   double dB; version: text}.
-//   microphoneGain, speakerGain     a bare double, dB from -30 to +6.
+//   microphoneGain, speakerGain     a bare double, dB within ZOV_SIP_LOWEST_GAIN_DB
+//                                   to ZOV_SIP_HIGHEST_GAIN_DB.
 //                                   sip when refused, audio when applied
 //                                   but not stored.
 //   audioDevices                    -> {microphones, speakers: lists of

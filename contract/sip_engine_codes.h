@@ -65,5 +65,10 @@ enum zov_sip_call_error_code {
     ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE = 0
 };
 
+// zov_sip_set_audio_gain(), the channel's gain methods and the stored levels:
+// the range of a gain, in decibels.
+#define ZOV_SIP_LOWEST_GAIN_DB (-30.0)
+#define ZOV_SIP_HIGHEST_GAIN_DB 6.0
+
 // zov_sip_send_dtmf() and zov_sip_take_failed_dtmf(): the DTMF digits.
 #define ZOV_SIP_DTMF_DIGITS "0123456789*#ABCD"

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "sip_engine_codes.h"
+
 namespace zov {
 
 // The settings tab: the audio devices and levels the host reports, the level
@@ -35,8 +37,8 @@ class SettingsController : public QObject {
     Q_PROPERTY(double levelStep READ levelStep CONSTANT)
 
 public:
-    static constexpr double kLowestLevel = -30.0;
-    static constexpr double kHighestLevel = 6.0;
+    static constexpr double kLowestLevel = ZOV_SIP_LOWEST_GAIN_DB;
+    static constexpr double kHighestLevel = ZOV_SIP_HIGHEST_GAIN_DB;
     static constexpr double kLevelStep = 1.0;
 
     explicit SettingsController(QObject* parent = nullptr);

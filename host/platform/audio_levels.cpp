@@ -3,11 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "sip_engine_codes.h"
+
 namespace zov::platform {
 namespace {
 
-constexpr double kStoredOffset = 30.0;
-constexpr std::uint32_t kHighestStoredLevel = 36;
+constexpr double kStoredOffset = -ZOV_SIP_LOWEST_GAIN_DB;
+constexpr auto kHighestStoredLevel =
+    static_cast<std::uint32_t>(ZOV_SIP_HIGHEST_GAIN_DB + kStoredOffset);
 
 }  // namespace
 

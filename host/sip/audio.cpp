@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr double kMinGainDb = -30.0;
-constexpr double kMaxGainDb = 6.0;
+constexpr double kMinGainDb = ZOV_SIP_LOWEST_GAIN_DB;
+constexpr double kMaxGainDb = ZOV_SIP_HIGHEST_GAIN_DB;
 
 const char* device_name(const LinphoneAudioDevice* device) {
     const char* name = device != nullptr ? linphone_audio_device_get_device_name(device) : nullptr;

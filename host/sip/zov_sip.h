@@ -68,7 +68,7 @@ ZOV_SIP_EXPORT int32_t zov_sip_cancel_transfer(void);
 // A zov_sip_transfer_phase_code.
 ZOV_SIP_EXPORT int32_t zov_sip_transfer_phase(void);
 
-// Audio devices and gains (dB, -30.0 to +6.0).
+// Audio devices and gains (dB, ZOV_SIP_LOWEST_GAIN_DB to ZOV_SIP_HIGHEST_GAIN_DB).
 ZOV_SIP_EXPORT const char* zov_sip_audio_device(bool input);
 ZOV_SIP_EXPORT double zov_sip_audio_gain(bool microphone);
 ZOV_SIP_EXPORT int32_t zov_sip_set_audio_gain(bool microphone, double gain);
