@@ -10,6 +10,7 @@ set(ZOV_HOST_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/startup_methods.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/event_pump.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/in_call_methods.cpp
   ${CMAKE_CURRENT_LIST_DIR}/incoming_call_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sip_channel_handler.cpp

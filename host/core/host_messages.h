@@ -3,10 +3,16 @@
 // hosts; the Windows host widens them where the Win32 API wants UTF-16.
 #pragma once
 
+#include <string_view>
+
+#include "build_settings.h"
+
 namespace host {
 
-inline constexpr char kTrayTooltip[] = "ZOV Zivez";
+inline constexpr const char* kTrayTooltip = zov::kProductName;
 inline constexpr char kTrayOpenText[] = "Abrir ZOV Zivez";
+static_assert(std::string_view(kTrayOpenText).ends_with(zov::kProductName),
+              "the tray menu opens the program by its name");
 inline constexpr char kTrayQuitText[] = "Sair";
 
 inline constexpr char kCloseDuringCallQuestion[] = "Encerrar a chamada e sair?";

@@ -4,9 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "build_settings.h"
+
 namespace host {
 
 inline constexpr char kIncomingCallTitle[] = "ZOV Zivez — chamada recebida";
+static_assert(std::string_view(kIncomingCallTitle).starts_with(zov::kProductName),
+              "the balloon's title names the program");
 
 // "<number> está ligando. Clique para atender." for a caller identified by
 // 1 to 48 dial characters with at least one digit, "<name> · <number> está

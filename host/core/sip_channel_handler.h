@@ -26,10 +26,10 @@ namespace host {
 // the next report.
 struct SipHandlerContext {
     RegistrationState* lastRegistrationState = nullptr;
-    zov::platform::SettingsStore* audioLevels = nullptr;
+    zov::platform::SettingsStore* settings = nullptr;
     zov::platform::CredentialVault* credentials = nullptr;
-    std::function<bool(const std::string& url)> openUrl;
-    zov::platform::EndpointLookup defaultEndpoint;
+    std::function<bool(const std::string& url)> openUrl{};
+    zov::platform::EndpointLookup defaultEndpoint{};
     // The sign-in start; without one its two methods are not implemented.
     zov::platform::StartupEntry* startup = nullptr;
     // When set: the extension of the last "register" the engine took.

@@ -25,7 +25,7 @@ using uiengine::MethodResult;
 // after every successful start because the engine keeps them in memory only.
 void ApplyStoredLevels(const SipHandlerContext& context) {
     for (bool microphone : {true, false}) {
-        if (auto gain = zov::platform::StoredAudioLevel(*context.audioLevels, microphone)) {
+        if (auto gain = zov::platform::StoredAudioLevel(*context.settings, microphone)) {
             zov_sip_set_audio_gain(microphone, *gain);
         }
     }
@@ -38,7 +38,7 @@ void SetGain(const SipHandlerContext& context, bool microphone, const EncodableV
         result.Error(error::kSipCode, error::kSipMessage);
         return;
     }
-    if (!zov::platform::StoreAudioLevel(*context.audioLevels, microphone, *gain)) {
+    if (!zov::platform::StoreAudioLevel(*context.settings, microphone, *gain)) {
         result.Error(error::kAudioCode, error::kAudioMessage);
         return;
     }
@@ -59,7 +59,7 @@ void Initialize(SipHandlerContext& context, const MethodCall&, MethodResult& res
     const int32_t status = zov_sip_start();
     if (status == 0) {
         ApplyStoredLevels(context);
-        ApplyStoredAudioDevices(*context.audioLevels);
+        ApplyStoredAudioDevices(*context.settings);
     }
     AnswerEngineResult(result, status);
 }
@@ -124,7 +124,7 @@ void Gain(SipHandlerContext& context, const MethodCall& call, MethodResult& resu
 }
 
 void AudioDevice(SipHandlerContext& context, const MethodCall& call, MethodResult& result) {
-    HandleAudioDeviceMethod(call, result, *context.audioLevels);
+    HandleAudioDeviceMethod(call, result, *context.settings);
 }
 
 void OpenSupport(SipHandlerContext& context, const MethodCall&, MethodResult& result) {

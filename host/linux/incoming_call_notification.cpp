@@ -8,7 +8,6 @@
 
 #include "incoming_call_text.h"
 #include "tray_icon.h"
-#include "zov_sip.h"
 
 namespace host {
 namespace {
@@ -30,9 +29,14 @@ QDBusMessage Method(const char* name) {
 
 }  // namespace
 
-IncomingCallNotification::IncomingCallNotification(std::function<void()> onAnswered,
+IncomingCallNotification::IncomingCallNotification(std::function<bool()> answer,
+                                                   std::function<void()> decline,
+                                                   std::function<void()> onAnswered,
                                                    QDBusConnection bus)
-    : onAnswered_(std::move(onAnswered)), bus_(std::move(bus)) {
+    : answer_(std::move(answer)),
+      decline_(std::move(decline)),
+      onAnswered_(std::move(onAnswered)),
+      bus_(std::move(bus)) {
     bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                  SLOT(OnActionInvoked(uint, QString)));
     bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
@@ -107,9 +111,9 @@ void IncomingCallNotification::OnActionInvoked(uint id, const QString& key) {
     // The server closes a notification once an action is chosen.
     shown_ = false;
     if (key == QLatin1String(kAnswerKey)) {
-        if (zov_sip_answer() == 0 && onAnswered_) onAnswered_();
+        if (answer_() && onAnswered_) onAnswered_();
     } else if (key == QLatin1String(kDeclineKey)) {
-        zov_sip_hangup();
+        decline_();
     }
 }
 

@@ -26,10 +26,13 @@ class IncomingCallNotification : public QObject {
     Q_OBJECT
 
 public:
-    // onAnswered runs after "Atender" answered the call (the window comes
-    // forward, where the call goes on).
-    explicit IncomingCallNotification(std::function<void()> onAnswered,
-                                      QDBusConnection bus = QDBusConnection::sessionBus());
+    // "Atender" runs `answer` (true when the call was answered), then
+    // onAnswered (the window comes forward, where the call goes on);
+    // "Recusar" runs `decline`. The window passes its session's operations,
+    // which are the UI's own.
+    IncomingCallNotification(std::function<bool()> answer, std::function<void()> decline,
+                             std::function<void()> onAnswered,
+                             QDBusConnection bus = QDBusConnection::sessionBus());
     ~IncomingCallNotification() override;
 
     // The call from `peer` rings: show the notification, with the caller's
@@ -48,6 +51,8 @@ private:
     void Close();
     void CloseId(uint id);
 
+    std::function<bool()> answer_;
+    std::function<void()> decline_;
     std::function<void()> onAnswered_;
     QDBusConnection bus_;
     // The server's id of the notification shown; 0 while none is.

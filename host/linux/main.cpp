@@ -16,12 +16,13 @@
 #include "command_line.h"
 #include "local_time_zone.h"
 #include "main_window.h"
+#include "main_window_facts.h"
 #include "single_instance.h"
 
 namespace {
 
-constexpr QPoint kWindowOrigin{10, 10};
-constexpr QSize kWindowSize{315, 465};
+constexpr QPoint kWindowOrigin{host::kWindowOriginX, host::kWindowOriginY};
+constexpr QSize kWindowSize{host::kWindowWidth, host::kWindowHeight};
 constexpr char kUiFolder[] = "data";
 constexpr char kUiModule[] = "app";
 constexpr char kUiRootComponent[] = "ZovSoftphone";
@@ -67,15 +68,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     window->SetQuitOnDestroy(true);
-    const auto dial = [&window](const std::string& address) {
-        if (std::optional<host::DialRequest> request = host::ClickedDialRequest(address)) {
-            window->RequestDial(std::move(*request));
-        }
-    };
-    dial(dialAddress);
-    instance.Listen([&window, dial](const std::string& address) {
+    window->RequestDialAddress(dialAddress);
+    instance.Listen([&window](const std::string& address) {
         window->RestoreWindow();
-        dial(address);
+        window->RequestDialAddress(address);
     });
 
     QApplication::exec();

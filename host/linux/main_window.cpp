@@ -38,17 +38,28 @@ MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
                     },
                     Qt::QueuedConnection);
             }),
-      audioLevels_(zov::platform::AudioSettingsFile()),
+      settings_(zov::platform::AudioSettingsFile()),
       startup_(QCoreApplication::applicationFilePath().toStdString()),
-      notification_([this] { RestoreWindow(); }) {
-    handlerContext_.lastRegistrationState = &pump_.lastRegistrationState;
-    handlerContext_.audioLevels = &audioLevels_;
-    handlerContext_.credentials = &zov::platform::SystemCredentialVault();
-    handlerContext_.openUrl = zov::platform::OpenUrl;
-    handlerContext_.defaultEndpoint = zov::platform::DefaultEndpointName;
-    handlerContext_.startup = &startup_;
-    handlerContext_.registeredExtension = &registeredExtension_;
-    handlerContext_.contactNames = &contactNames_;
+      session_(
+          SipHandlerContext{
+              .settings = &settings_,
+              .credentials = &zov::platform::SystemCredentialVault(),
+              .openUrl = zov::platform::OpenUrl,
+              .defaultEndpoint = zov::platform::DefaultEndpointName,
+              .startup = &startup_,
+          },
+          SessionWindow{
+              .sendEvent =
+                  [this](const char* event, uiengine::EncodableValue argument) {
+                      channel_->InvokeMethod(event, std::move(argument));
+                  },
+              .alertIncomingCall = [this](
+                                       const std::string& peer,
+                                       const std::string& name) { IncomingCallAlert(peer, name); },
+              .showTrayStatus = [this](const TrayStatus& status) { tray_.ShowStatus(status); },
+          }),
+      notification_([this] { return session_.Answer(); }, [this] { session_.Decline(); },
+                    [this] { RestoreWindow(); }) {
     eventTimer_.setInterval(kEventTimerIntervalMs);
     eventTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&eventTimer_, &QTimer::timeout, [this] {
@@ -79,13 +90,7 @@ bool MainWindow::AfterCreate() {
                                                          zov::sip_channel::kChannelName);
     channel_->SetMethodCallHandler(
         [this](const uiengine::MethodCall& call, std::unique_ptr<uiengine::MethodResult> result) {
-            const bool initialize = call.method == method::kInitialize;
-            HandleSipCall(handlerContext_, call, std::move(result));
-            // The UI installs its event handler right before it initializes.
-            if (initialize) {
-                uiListens_ = true;
-                SendDialRequest();
-            }
+            session_.HandleCall(call, std::move(result));
             // A call may have started the engine or asked for a report.
             if (!eventTimer_.isActive()) eventTimer_.start();
         });
@@ -106,6 +111,7 @@ bool MainWindow::AfterCreate() {
 void MainWindow::BeforeDestroy() {
     eventTimer_.stop();
     trayWatch_.stop();
+    session_.CloseChannel();
     channel_.reset();
     zov_sip_stop();
     if (inTray_) {
@@ -184,34 +190,11 @@ void MainWindow::RestoreWindow() {
 }
 
 void MainWindow::PumpEvents() {
-    host::PumpEvents(
-        pump_,
-        [this](const char* event, uiengine::EncodableValue argument) {
-            channel_->InvokeMethod(event, std::move(argument));
-        },
-        [this](const std::string& peer) { IncomingCallAlert(peer); });
-    ShowRegistrationOnTray();
-    notification_.Follow(pump_.lastCallState);
+    session_.Tick();
+    notification_.Follow(session_.Pump().lastCallState);
 }
 
-void MainWindow::ShowRegistrationOnTray() {
-    if (auto status = trayStatus_.Follow(pump_.lastRegistrationState, registeredExtension_)) {
-        tray_.ShowStatus(*status);
-    }
-}
-
-void MainWindow::RequestDial(DialRequest request) {
-    pendingDial_ = std::move(request);
-    SendDialRequest();
-}
-
-void MainWindow::SendDialRequest() {
-    if (!uiListens_ || !channel_ || !pendingDial_) return;
-    channel_->InvokeMethod(event::kDialRequest, DialRequestEvent(*std::exchange(pendingDial_, {})));
-}
-
-void MainWindow::IncomingCallAlert(const std::string& peer) {
-    const std::string name = contactNames_.NameFor(peer);
+void MainWindow::IncomingCallAlert(const std::string& peer, const std::string& name) {
     QWindow* shown = Handle();
     if (inTray_ || (shown != nullptr && !shown->isActive())) notification_.Alert(peer, name);
     if (inTray_) {

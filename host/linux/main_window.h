@@ -1,29 +1,25 @@
-// The host's one window: it carries the UI module's view, owns the view
-// controller, the channel "zov.softphone/sip" with its handler and the 20 ms
-// timer of the event pump, and hides to the tray when minimised.
+// The host's one window on this desktop: it carries the UI module's view,
+// owns the view controller, the channel "zov.softphone/sip", the 20 ms timer
+// and the session that answers the channel and runs the pump's ticks
+// (host/core/host_session.h), and hides to the tray when minimised.
 #pragma once
 
 #include <QTimer>
 #include <memory>
 
-#include "click_to_call.h"
 #include "close_question.h"
-#include "event_pump.h"
+#include "host_session.h"
 #include "incoming_call_notification.h"
 #include "ini_settings_store.h"
+#include "main_window_facts.h"
 #include "method_channel.h"
-#include "sip_channel_handler.h"
 #include "top_level_window.h"
 #include "tray_icon.h"
-#include "tray_status.h"
 #include "ui_module.h"
 #include "view_controller.h"
 #include "xdg_autostart_entry.h"
 
 namespace host {
-
-inline constexpr int kEventTimerIntervalMs = 20;
-inline constexpr char kWindowTitle[] = "ZOV Zivez";
 
 class MainWindow : public TopLevelWindow {
 public:
@@ -34,10 +30,11 @@ public:
     void RestoreWindow();
     void PumpEvents();
     bool AddTrayIcon();
-    // A clicked telephone link's number for the UI, sent as "dialRequest"
-    // once the UI listens to events (from its first "initialize" on); until
-    // then the latest one waits here.
-    void RequestDial(DialRequest request);
+    // A clicked telephone address (a start's argument, a second start's
+    // hand-over) for the UI; false when it is not one.
+    bool RequestDialAddress(std::string_view address) {
+        return session_.RequestDialAddress(address);
+    }
 
 protected:
     bool HandleMessage(QEvent* event) override;
@@ -50,30 +47,21 @@ private:
     void AskBeforeClosing();
     void EnterTray();
     void WatchTrayHost();
-    void IncomingCallAlert(const std::string& peer);
-    void SendDialRequest();
-    // The tray icon and its tooltip follow the registration.
-    void ShowRegistrationOnTray();
+    void IncomingCallAlert(const std::string& peer, const std::string& name);
 
     uiengine::UiModuleDescription project_;
     std::unique_ptr<uiengine::ViewController> viewController_;
     std::unique_ptr<uiengine::MethodChannel> channel_;
-    PumpState pump_;
     bool startHidden_;
     bool inTray_ = false;
     QTimer eventTimer_;
     TrayIcon tray_;
-    TrayStatusFollower trayStatus_;
     // While in the tray: checks that a tray host still shows the icon.
     QTimer trayWatch_;
     int trayHostMissing_ = 0;
-    zov::platform::IniSettingsStore audioLevels_;
-    SipHandlerContext handlerContext_;
+    zov::platform::IniSettingsStore settings_;
     zov::platform::XdgAutostartEntry startup_;
-    bool uiListens_ = false;
-    std::optional<DialRequest> pendingDial_;
-    std::string registeredExtension_;
-    ContactNames contactNames_;
+    HostSession session_;
     IncomingCallNotification notification_;
     CloseQuestion closeQuestion_;
 };

@@ -57,9 +57,7 @@ int RunHost(const HostStart& start) {
     auto window = std::make_unique<MainWindow>(start.makeContent(std::move(files)), hiddenStart);
     if (!window->CreateWindowAt(title, kWindowOrigin, kWindowSize)) return 1;
     window->SetQuitOnDestroy(true);
-    if (std::optional<DialRequest> request = ClickedDialRequest(dialAddress)) {
-        window->RequestDial(std::move(*request));
-    }
+    window->RequestDialAddress(dialAddress);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

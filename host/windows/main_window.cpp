@@ -22,27 +22,45 @@ bool IsMinimiseMessage(UINT message, WPARAM wParam) {
            (message == WM_SIZE && wParam == SIZE_MINIMIZED);
 }
 
+// The program's own path, for the sign-in start's entry; missing when it
+// cannot be read.
+std::optional<zov::platform::RunKeyStartupEntry> StartupEntry() {
+    const std::optional<std::wstring> program = ExecutablePath();
+    std::string path = program ? ToUtf8(program->c_str()) : std::string();
+    if (path.empty()) return std::nullopt;
+    return zov::platform::RunKeyStartupEntry(HKEY_CURRENT_USER, std::move(path));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<WindowContent> content, bool startHidden)
     : content_(std::move(content)),
       startHidden_(startHidden),
-      audioLevels_(HKEY_CURRENT_USER, zov::platform::kAudioLevelsKey) {
-    handlerContext_.lastRegistrationState = &pump_.lastRegistrationState;
-    handlerContext_.audioLevels = &audioLevels_;
-    handlerContext_.credentials = &zov::platform::SystemCredentialVault();
-    handlerContext_.openUrl = [this](const std::string& url) {
-        return zov::platform::OpenUrl(Handle(), url);
-    };
-    handlerContext_.defaultEndpoint = zov::platform::DefaultEndpointName;
-    handlerContext_.registeredExtension = &registeredExtension_;
-    handlerContext_.contactNames = &contactNames_;
-    const std::optional<std::wstring> program = ExecutablePath();
-    if (std::string path = program ? ToUtf8(program->c_str()) : std::string(); !path.empty()) {
-        startupEntry_.emplace(HKEY_CURRENT_USER, std::move(path));
-        handlerContext_.startup = &*startupEntry_;
-    }
-}
+      settings_(HKEY_CURRENT_USER, zov::platform::kAudioLevelsKey),
+      startupEntry_(StartupEntry()),
+      session_(
+          SipHandlerContext{
+              .settings = &settings_,
+              .credentials = &zov::platform::SystemCredentialVault(),
+              .openUrl =
+                  [this](const std::string& url) { return zov::platform::OpenUrl(Handle(), url); },
+              .defaultEndpoint = zov::platform::DefaultEndpointName,
+              .startup = startupEntry_ ? &*startupEntry_ : nullptr,
+          },
+          SessionWindow{
+              .sendEvent =
+                  [this](const char* event, uiengine::EncodableValue argument) {
+                      content_->SendEvent(event, std::move(argument));
+                  },
+              .alertIncomingCall =
+                  [this](const std::string& peer, const std::string& name) {
+                      ShowIncomingCallAlert(Handle(), inTray_, peer, name);
+                  },
+              .showTrayStatus =
+                  [this](const TrayStatus& status) {
+                      if (inTray_) ShowTrayStatus(Handle(), status);
+                  },
+          }) {}
 
 MainWindow::~MainWindow() { Teardown(); }
 
@@ -58,13 +76,7 @@ bool MainWindow::AfterCreate() {
     taskbarCreatedMessage_ = RegisterWindowMessageW(L"TaskbarCreated");
     content_->OpenChannel(
         [this](const uiengine::MethodCall& call, std::unique_ptr<uiengine::MethodResult> result) {
-            const bool initialize = call.method == method::kInitialize;
-            HandleSipCall(handlerContext_, call, std::move(result));
-            // The UI installs its event handler right before it initializes.
-            if (initialize) {
-                uiListens_ = true;
-                SendDialRequest();
-            }
+            session_.HandleCall(call, std::move(result));
         });
     SetTimer(Handle(), kEventTimerId, kEventTimerIntervalMs, nullptr);
     AttachContent(content_->ViewWindow());
@@ -85,13 +97,14 @@ void MainWindow::BeforeDestroy() {
     if (!viewCreated_) return;
     viewCreated_ = false;
     if (Handle() != nullptr) KillTimer(Handle(), kEventTimerId);
+    session_.CloseChannel();
     content_->CloseChannel();
     zov_sip_stop();
     content_->DestroyView();
     Win32Window::BeforeDestroy();
 }
 
-bool MainWindow::AddTrayIcon(HWND window) { return host::AddTrayIcon(window, trayStatus_); }
+bool MainWindow::AddTrayIcon(HWND window) { return host::AddTrayIcon(window, session_.Tray()); }
 
 void MainWindow::RestoreWindow(HWND window) {
     startHidden_ = false;
@@ -103,46 +116,19 @@ void MainWindow::RestoreWindow(HWND window) {
     SetForegroundWindow(window);
 }
 
-void MainWindow::PumpEvents() {
-    host::PumpEvents(
-        pump_,
-        [this](const char* event, uiengine::EncodableValue argument) {
-            content_->SendEvent(event, std::move(argument));
-        },
-        [this](const std::string& peer) {
-            ShowIncomingCallAlert(Handle(), inTray_, peer, contactNames_.NameFor(peer));
-        });
-    ShowRegistrationOnTray();
-}
-
-void MainWindow::ShowRegistrationOnTray() {
-    auto status = trayFollower_.Follow(pump_.lastRegistrationState, registeredExtension_);
-    if (!status) return;
-    trayStatus_ = std::move(*status);
-    if (inTray_) ShowTrayStatus(Handle(), trayStatus_);
-}
-
-void MainWindow::RequestDial(DialRequest request) {
-    pendingDial_ = std::move(request);
-    SendDialRequest();
-}
-
-void MainWindow::SendDialRequest() {
-    if (!uiListens_ || !content_->HasChannel() || !pendingDial_) return;
-    content_->SendEvent(event::kDialRequest, DialRequestEvent(*std::exchange(pendingDial_, {})));
-}
+void MainWindow::PumpEvents() { session_.Tick(); }
 
 bool MainWindow::TakeDialAddress(const COPYDATASTRUCT* data) {
     if (data == nullptr || data->dwData != kDialAddressCopyData) return false;
     // Any program on the desktop can send this: the bytes are read as the
     // click-to-call rules read an argument, and nothing else is done with them.
     if (data->lpData != nullptr && data->cbData <= kMaxDialAddressBytes) {
-        const std::string address(static_cast<const char*>(data->lpData), data->cbData);
+        const std::string_view address(static_cast<const char*>(data->lpData), data->cbData);
         if (std::optional<DialRequest> request = ClickedDialRequest(address)) {
             // Never a call the user cannot see: the window comes to the front
             // first, from the tray too, as a second start brings it.
             RestoreWindow(Handle());
-            RequestDial(std::move(*request));
+            session_.RequestDial(std::move(*request));
         }
     }
     return true;
@@ -226,10 +212,10 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         PumpEvents();
         return 0;
     }
-    return OrdinaryPath(window, message, wParam, lParam);
+    return OfferToTheView(window, message, wParam, lParam);
 }
 
-LRESULT MainWindow::OrdinaryPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OfferToTheView(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (viewCreated_) {
         if (std::optional<LRESULT> handled =
                 content_->OfferMessage(window, message, wParam, lParam)) {

@@ -1,6 +1,7 @@
-// The host's one window: it carries the UI module's view, owns the view
-// controller, the channel "zov.softphone/sip" with its handler and the 20 ms
-// timer of the event pump, and hides to the tray when minimised.
+// The host's one window on Windows: it carries the UI module's view, owns the
+// view controller, the channel "zov.softphone/sip", the 20 ms timer and the
+// session that answers the channel and runs the pump's ticks
+// (host/core/host_session.h), and hides to the tray when minimised.
 #pragma once
 
 #include <memory>
@@ -8,13 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "click_to_call.h"
 #include "close_question.h"
-#include "event_pump.h"
+#include "host_session.h"
 #include "registry_settings_store.h"
 #include "run_key_startup_entry.h"
-#include "sip_channel_handler.h"
-#include "tray_status.h"
 #include "win32_window.h"
 #include "window_content.h"
 
@@ -30,7 +28,12 @@ public:
     void PumpEvents();
     // Has the UI dial `number` (or put it in the dial pad while it cannot),
     // once the UI listens for events.
-    void RequestDial(DialRequest request);
+    void RequestDial(DialRequest request) { session_.RequestDial(std::move(request)); }
+    // The same for a clicked address, read by the click-to-call rules; false
+    // when it is not one.
+    bool RequestDialAddress(std::string_view address) {
+        return session_.RequestDialAddress(address);
+    }
     bool AddTrayIcon(HWND window);
     // How a close during a call is confirmed; AskToEndCallAndQuit unless
     // replaced.
@@ -38,8 +41,8 @@ public:
 
     bool InTray() const { return inTray_; }
     // The tooltip and badge the tray icon shows, or would show from the tray.
-    const TrayStatus& TrayShown() const { return trayStatus_; }
-    const PumpState& Pump() const { return pump_; }
+    const TrayStatus& TrayShown() const { return session_.Tray(); }
+    const PumpState& Pump() const { return session_.Pump(); }
 
 protected:
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -52,29 +55,20 @@ private:
     // WM_CLOSE: true when the window may close now. During a call the window
     // comes forward and the user is asked.
     bool MayClose(HWND window);
-    void ShowRegistrationOnTray();
-    void SendDialRequest();
     // A second start's WM_COPYDATA; false when it is not one of ours.
     bool TakeDialAddress(const COPYDATASTRUCT* data);
     void OnTrayEvent(HWND window, UINT event);
-    LRESULT OrdinaryPath(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OfferToTheView(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     std::unique_ptr<WindowContent> content_;
     bool viewCreated_ = false;
-    PumpState pump_;
     UINT taskbarCreatedMessage_ = 0;
     bool startHidden_;
     bool inTray_ = false;
-    bool uiListens_ = false;
-    std::optional<DialRequest> pendingDial_;
-    zov::platform::RegistrySettingsStore audioLevels_;
+    zov::platform::RegistrySettingsStore settings_;
     // Missing when the program's own path cannot be read.
     std::optional<zov::platform::RunKeyStartupEntry> startupEntry_;
-    std::string registeredExtension_;
-    ContactNames contactNames_;
-    TrayStatus trayStatus_ = TrayStatusFor(RegistrationState::None, {});
-    TrayStatusFollower trayFollower_;
-    SipHandlerContext handlerContext_;
+    HostSession session_;
     CloseConfirmation confirmClose_ = AskToEndCallAndQuit;
     bool askingToClose_ = false;
 };

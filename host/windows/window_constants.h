@@ -4,12 +4,14 @@
 
 #include <windows.h>
 
+#include "main_window_facts.h"
 #include "resource_ids.h"
 
 namespace host {
 
 inline constexpr wchar_t kMainWindowClass[] = L"ZOV.Zivez.MainWindow";
 inline constexpr wchar_t kWindowTitleUtf16[] = L"ZOV Zivez";
+static_assert(SameAsciiText(kWindowTitleUtf16, kWindowTitle));
 inline constexpr wchar_t kInstanceMutexName[] = L"Local\\ZOV.Zivez.Windows";
 
 inline constexpr UINT kActivateInstanceMessage = WM_APP + 0x29;
@@ -21,12 +23,11 @@ inline constexpr UINT kHandOverTimeoutMs = 5000;
 inline constexpr UINT kTrayCallbackMessage = WM_APP + 0x2A;
 inline constexpr UINT kTrayIconId = 1;
 inline constexpr UINT_PTR kEventTimerId = 73;
-inline constexpr UINT kEventTimerIntervalMs = 20;
 inline constexpr int kAppIconResource = ZOV_APP_ICON_RESOURCE;
 
 // Logical units (96 per inch); the window scales them for its monitor.
-inline constexpr POINT kWindowOrigin{10, 10};
-inline constexpr SIZE kWindowSize{315, 465};
+inline constexpr POINT kWindowOrigin{kWindowOriginX, kWindowOriginY};
+inline constexpr SIZE kWindowSize{kWindowWidth, kWindowHeight};
 
 inline constexpr UINT kTrayMenuOpen = 1;
 inline constexpr UINT kTrayMenuQuit = 2;

@@ -1,8 +1,9 @@
 // The incoming-call notification against a notification server of the test's
 // own on a private session bus (the test runs under dbus-run-session), and a
-// real call from a liblinphone peer through the provider: the server's
-// "Atender" and "Recusar" answer and decline the call, and the notification
-// is withdrawn once the call stops ringing.
+// real call from a liblinphone peer through the provider, alerted by a host
+// session as the window runs it: the server's "Atender" and "Recusar" answer
+// and decline the call through the session's own operations, and the
+// notification is withdrawn once the call stops ringing.
 #include "incoming_call_notification.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "contact_names.h"
-#include "event_pump.h"
+#include "channel_contract.h"
+#include "host_session.h"
 #include "kamailio_server.h"
 #include "qt_events.h"
 #include "sip_peer.h"
@@ -125,13 +126,11 @@ protected:
         QDBusConnection::disconnectFromBus(QStringLiteral("notification server"));
     }
 
-    // The pump's ticks, as the window runs them, with the notification
-    // alerted and following the call as the window does it.
+    // The session's ticks, as the window runs them, with the notification
+    // following the call as the window does it.
     void Tick() {
-        host::PumpEvents(
-            pump_, [](const char*, uiengine::EncodableValue) {},
-            [this](const std::string& peer) { notification_->Alert(peer, names_.NameFor(peer)); });
-        notification_->Follow(pump_.lastCallState);
+        session_.Tick();
+        notification_->Follow(session_.Pump().lastCallState);
     }
     bool TickUntil(const std::function<bool()>& condition) {
         return WaitUntil([&] {
@@ -150,11 +149,21 @@ protected:
     NotificationServer server_{
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, "notification server")};
     int answered_ = 0;
+    // The engine is started above, without the channel: the session needs
+    // no platform service for what this test asks of it.
+    host::HostSession session_{host::SipHandlerContext{},
+                               host::SessionWindow{
+                                   .sendEvent = [](const char*, uiengine::EncodableValue) {},
+                                   .alertIncomingCall =
+                                       [this](const std::string& peer, const std::string& name) {
+                                           notification_->Alert(peer, name);
+                                       },
+                                   .showTrayStatus = [](const host::TrayStatus&) {},
+                               }};
     std::unique_ptr<host::IncomingCallNotification> notification_ =
-        std::make_unique<host::IncomingCallNotification>([this] { ++answered_; });
-    host::PumpState pump_;
-    // What the UI sent the window with "setContactNames".
-    host::ContactNames names_;
+        std::make_unique<host::IncomingCallNotification>([this] { return session_.Answer(); },
+                                                         [this] { session_.Decline(); },
+                                                         [this] { ++answered_; });
     // The engine runs between the polls of every wait, besides the peer and
     // Qt (which delivers the bus's messages).
     const PollStep engineIteration_{zov_sip_iterate};
@@ -210,8 +219,16 @@ TEST_F(IncomingCallNotificationTest, AnAlertThatReplacesOneTheServerAnswersLateC
 }
 
 TEST_F(IncomingCallNotificationTest, ACallerAmongTheContactsIsNamed) {
-    ASSERT_TRUE(names_.Replace(uiengine::EncodableMap{
-        {"names", uiengine::EncodableMap{{"1002", "Maria Silva"}, {"1003", "Ana"}}}}));
+    // As the UI sends them on the channel.
+    bool accepted = false;
+    session_.HandleCall(
+        {host::method::kSetContactNames,
+         uiengine::EncodableMap{
+             {"names", uiengine::EncodableMap{{"1002", "Maria Silva"}, {"1003", "Ana"}}}}},
+        std::make_unique<uiengine::MethodResult>([&](const uiengine::MethodReply& reply) {
+            accepted = reply.kind == uiengine::MethodReply::Kind::kSuccess;
+        }));
+    ASSERT_TRUE(accepted);
     Ring();
     EXPECT_EQ(server_.shown.back().body, "Maria Silva · 1002 está ligando. Clique para atender.");
     ASSERT_EQ(caller_->Hangup(), 0);

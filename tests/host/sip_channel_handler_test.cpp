@@ -36,7 +36,7 @@ protected:
         settingsFile_ = std::filesystem::path(folder_.path().toStdString()) / "Audio.ini";
         store_ = std::make_unique<zov::platform::IniSettingsStore>(settingsFile_);
         context_.lastRegistrationState = &lastRegistration_;
-        context_.audioLevels = store_.get();
+        context_.settings = store_.get();
         context_.credentials = &vault_;
         context_.openUrl = [this](const std::string& url) {
             openedUrls_.push_back(url);

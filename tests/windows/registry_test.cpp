@@ -52,7 +52,7 @@ protected:
         wintest::Engine() = {};
         pumpState_ = host::RegistrationState::None;
         context_.lastRegistrationState = &pumpState_;
-        context_.audioLevels = &store_;
+        context_.settings = &store_;
     }
     void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\ZOV Zivez"); }
 
@@ -164,7 +164,7 @@ TEST_F(AudioLevelRegistryTest, UnwritableKeyGivesTheAudioErrorWithTheLevelInEffe
         GTEST_SKIP() << "Wine writes through a key handle opened for reading";
     }
     zov::platform::RegistrySettingsStore unwritable(readOnly, L"ZOV Zivez\\Audio");
-    context_.audioLevels = &unwritable;
+    context_.settings = &unwritable;
     const uiengine::MethodReply reply = Call("microphoneGain", -12.0);
     EXPECT_EQ(reply.errorCode, "audio");
     EXPECT_EQ(reply.errorMessage,

@@ -20,7 +20,7 @@ HostEnd::HostEnd() : messenger_(std::make_unique<uiengine::Messenger>()) {
                                                                   autostartFolder());
     context_.startup = startup_.get();
     context_.lastRegistrationState = &pump_.lastRegistrationState;
-    context_.audioLevels = audioLevels_.get();
+    context_.settings = audioLevels_.get();
     context_.credentials = &vault;
     context_.contactNames = &contactNames_;
     context_.openUrl = [this](const std::string&) { return openSucceeds; };

@@ -41,7 +41,7 @@ public:
 struct Host {
     Host() {
         context.lastRegistrationState = &lastRegistration;
-        context.audioLevels = &levels;
+        context.settings = &levels;
         context.credentials = &vault;
         context.openUrl = [](const std::string&) { return false; };
         context.defaultEndpoint = [](bool) -> std::optional<std::string> { return "padrão"; };
