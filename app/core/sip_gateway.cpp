@@ -42,7 +42,9 @@ ChannelResult<bool> readBoolValue(const EncodableValue& value) {
     return *flag;
 }
 
-ChannelResult<QVariantMap> readAudioSettingsValue(const EncodableValue& value) {
+// The map "audioSettings" and "audioDevices" answer (devices, levels and
+// the version, or the device lists).
+ChannelResult<QVariantMap> readAudioReplyMap(const EncodableValue& value) {
     if (value.IsNull()) return QVariantMap();
     if (!value.GetIf<EncodableMap>()) return ChannelUnavailable{};
     return toVariant(value).toMap();
@@ -174,7 +176,7 @@ QFuture<ChannelResult<bool>> SipGateway::microphoneMuted() {
 }
 
 QFuture<ChannelResult<QVariantMap>> SipGateway::audioSettings() {
-    return invoke<QVariantMap>(method::kAudioSettings, {}, readAudioSettingsValue);
+    return invoke<QVariantMap>(method::kAudioSettings, {}, readAudioReplyMap);
 }
 
 // A bare double: the host refuses an integer level.
@@ -185,7 +187,7 @@ QFuture<ChannelResult<void>> SipGateway::setAudioGain(AudioDevice device, double
 }
 
 QFuture<ChannelResult<QVariantMap>> SipGateway::audioDevices() {
-    return invoke<QVariantMap>(method::kAudioDevices, {}, readAudioSettingsValue);
+    return invoke<QVariantMap>(method::kAudioDevices, {}, readAudioReplyMap);
 }
 
 // A bare text, as the levels are bare doubles.

@@ -8,13 +8,13 @@ import app
 Item {
     id: page
 
-    property HistoryLoad history
+    property HistoryLoad historyLoad
     property ContactBookHandle contactBook
     signal callRequested(string number)
 
     HistoryController {
         id: controller
-        history: page.history
+        historyLoad: page.historyLoad
         contactBook: page.contactBook
     }
 

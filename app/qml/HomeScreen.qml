@@ -90,7 +90,7 @@ Item {
                 anchors.fill: parent
                 active: home.selectedTab === HomeController.HistoryTab
                 sourceComponent: History {
-                    history: home.history
+                    historyLoad: home.historyLoad
                     contactBook: home.contactBook
                     onCallRequested: number => home.callNumber(number)
                 }

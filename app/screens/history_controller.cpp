@@ -4,11 +4,11 @@ namespace zov {
 
 HistoryController::HistoryController(QObject* parent) : QObject(parent) {}
 
-void HistoryController::setHistory(HistoryLoad* history) {
+void HistoryController::setHistoryLoad(HistoryLoad* history) {
     if (history == history_) return;
     if (history_ != nullptr) disconnect(history_, nullptr, this, nullptr);
     history_ = history;
-    emit historyChanged();
+    emit historyLoadChanged();
     if (history == nullptr) return;
     if (history->finished()) {
         show(*history);

@@ -20,7 +20,8 @@ namespace zov {
 class HistoryController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(zov::HistoryLoad* history READ history WRITE setHistory NOTIFY historyChanged)
+    Q_PROPERTY(zov::HistoryLoad* historyLoad READ historyLoad WRITE setHistoryLoad NOTIFY
+                   historyLoadChanged)
     // Names the rows' numbers that are contacts'; optional.
     Q_PROPERTY(zov::ContactBookHandle* contactBook READ contactBook WRITE setContactBook NOTIFY
                    contactBookChanged)
@@ -39,8 +40,8 @@ public:
 
     explicit HistoryController(QObject* parent = nullptr);
 
-    HistoryLoad* history() const { return history_; }
-    void setHistory(HistoryLoad* history);
+    HistoryLoad* historyLoad() const { return history_; }
+    void setHistoryLoad(HistoryLoad* history);
     ContactBookHandle* contactBook() const { return contactBook_; }
     void setContactBook(ContactBookHandle* contactBook);
     State state() const { return state_; }
@@ -52,7 +53,7 @@ public:
     static QString statusText(Direction direction);
 
 signals:
-    void historyChanged();
+    void historyLoadChanged();
     void contactBookChanged();
     void shownChanged();
 

@@ -50,11 +50,11 @@ void HomeController::open() {
     connect(contactBook_, &ContactBookHandle::namesChanged, this,
             &HomeController::shareContactNames);
     contactBook_->refresh();
-    setHistory(callHistory_->load());
+    setHistoryLoad(callHistory_->load());
 
     SipGateway& gateway = SipGateway::instance();
     callRecords_ = gateway.callRecords().subscribe(
-        this, [this](const CallRecord& record) { setHistory(callHistory_->add(record)); });
+        this, [this](const CallRecord& record) { setHistoryLoad(callHistory_->add(record)); });
     callState_ = gateway.callState().addListener(this, [this] { showIncomingCall(); });
     callFailures_ = gateway.callFailures().subscribe(
         this, [](qint64 code) { TransientMessages::instance().show(failureMessage(code)); });
@@ -83,10 +83,10 @@ void HomeController::shareContactNames() {
     (void)SipGateway::instance().setContactNames(names.forHost());
 }
 
-void HomeController::setHistory(QFuture<CallHistoryResult> load) {
+void HomeController::setHistoryLoad(QFuture<CallHistoryResult> load) {
     HistoryLoad* previous = history_;
     history_ = new HistoryLoad(std::move(load), this);
-    emit historyChanged();
+    emit historyLoadChanged();
     // The tab still showing the previous result holds it until the new one
     // is in; QML drops its reference on the change above.
     if (previous != nullptr) previous->deleteLater();

@@ -30,7 +30,7 @@ class HomeController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(
         bool changingRegistration READ changingRegistration NOTIFY changingRegistrationChanged)
-    Q_PROPERTY(zov::HistoryLoad* history READ history NOTIFY historyChanged)
+    Q_PROPERTY(zov::HistoryLoad* historyLoad READ historyLoad NOTIFY historyLoadChanged)
     Q_PROPERTY(zov::ContactBookHandle* contactBook READ contactBook NOTIFY contactBookChanged)
     // The dialer page, which the screen creates once and keeps.
     Q_PROPERTY(zov::DialerController* dialer READ dialer WRITE setDialer NOTIFY dialerChanged)
@@ -48,7 +48,7 @@ public:
     int selectedTab() const { return selectedTab_; }
     void setSelectedTab(int tab);
     bool changingRegistration() const { return changingRegistration_; }
-    HistoryLoad* history() const { return history_; }
+    HistoryLoad* historyLoad() const { return history_; }
     ContactBookHandle* contactBook() const { return contactBook_; }
     DialerController* dialer() const { return dialer_; }
     void setDialer(DialerController* dialer);
@@ -80,7 +80,7 @@ signals:
     void extensionChanged();
     void selectedTabChanged();
     void changingRegistrationChanged();
-    void historyChanged();
+    void historyLoadChanged();
     void contactBookChanged();
     void dialerChanged();
     // Leave for a new login screen that connects another extension. The
@@ -88,7 +88,7 @@ signals:
     void switchToLogin();
 
 private:
-    void setHistory(QFuture<CallHistoryResult> load);
+    void setHistoryLoad(QFuture<CallHistoryResult> load);
     void shareContactNames();
     void setChangingRegistration(bool changing);
 

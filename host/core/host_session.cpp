@@ -30,7 +30,8 @@ void HostSession::Tick() {
     PumpEvents(pump_, window_.sendEvent, [this](const std::string& peer) {
         window_.alertIncomingCall(peer, contactNames_.NameFor(peer));
     });
-    if (auto status = trayFollower_.Follow(pump_.lastRegistrationState, registeredExtension_)) {
+    if (auto status =
+            trayFollower_.StatusIfChanged(pump_.lastRegistrationState, registeredExtension_)) {
         trayStatus_ = std::move(*status);
         window_.showTrayStatus(trayStatus_);
     }

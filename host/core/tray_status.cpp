@@ -23,8 +23,8 @@ TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extens
     return {tooltip, look::DotColour(online)};
 }
 
-std::optional<TrayStatus> TrayStatusFollower::Follow(RegistrationState registration,
-                                                     std::string_view extension) {
+std::optional<TrayStatus> TrayStatusFollower::StatusIfChanged(RegistrationState registration,
+                                                              std::string_view extension) {
     if (followed_ && registration == registration_ && extension == extension_) return {};
     followed_ = true;
     registration_ = registration;

@@ -27,7 +27,8 @@ TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extens
 class TrayStatusFollower {
 public:
     // The status to show, or nothing while it is the one given last.
-    std::optional<TrayStatus> Follow(RegistrationState registration, std::string_view extension);
+    std::optional<TrayStatus> StatusIfChanged(RegistrationState registration,
+                                              std::string_view extension);
 
 private:
     bool followed_ = false;

@@ -86,7 +86,7 @@ void IncomingCallNotification::Alert(const std::string& peer, const std::string&
             });
 }
 
-void IncomingCallNotification::Follow(CallState callState) {
+void IncomingCallNotification::WithdrawUnlessRinging(CallState callState) {
     if (callState != CallState::IncomingReceived) Close();
 }
 

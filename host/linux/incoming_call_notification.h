@@ -40,7 +40,7 @@ public:
     void Alert(const std::string& peer, const std::string& name = {});
     // The engine's call-state code after a tick: anything but a ringing
     // incoming call closes the notification.
-    void Follow(CallState callState);
+    void WithdrawUnlessRinging(CallState callState);
     bool Showing() const { return shown_ || pending_; }
 
 private slots:

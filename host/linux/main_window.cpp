@@ -191,7 +191,7 @@ void MainWindow::RestoreWindow() {
 
 void MainWindow::PumpEvents() {
     session_.Tick();
-    notification_.Follow(session_.Pump().lastCallState);
+    notification_.WithdrawUnlessRinging(session_.Pump().lastCallState);
 }
 
 void MainWindow::IncomingCallAlert(const std::string& peer, const std::string& name) {

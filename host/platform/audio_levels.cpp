@@ -34,11 +34,11 @@ const char* GainValueName(bool microphone) {
 
 bool StoreAudioLevel(SettingsStore& store, bool microphone, double gain) {
     const std::optional<std::uint32_t> level = StoredLevelFromGain(gain);
-    return level && store.WriteDword(GainValueName(microphone), *level);
+    return level && store.WriteNumber(GainValueName(microphone), *level);
 }
 
 std::optional<double> StoredAudioLevel(const SettingsStore& store, bool microphone) {
-    return GainFromStored(store.ReadDword(GainValueName(microphone)));
+    return GainFromStored(store.ReadNumber(GainValueName(microphone)));
 }
 
 }  // namespace zov::platform

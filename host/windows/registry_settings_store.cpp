@@ -19,13 +19,13 @@ std::optional<DWORD> ReadRegistryDword(HKEY root, const wchar_t* key, const wcha
 RegistrySettingsStore::RegistrySettingsStore(HKEY root, std::wstring key)
     : root_(root), key_(std::move(key)) {}
 
-std::optional<std::uint32_t> RegistrySettingsStore::ReadDword(std::string_view name) const {
+std::optional<std::uint32_t> RegistrySettingsStore::ReadNumber(std::string_view name) const {
     std::wstring valueName;
     if (!host::Utf16FromUtf8(name, &valueName)) return std::nullopt;
     return ReadRegistryDword(root_, key_.c_str(), valueName.c_str());
 }
 
-bool RegistrySettingsStore::WriteDword(std::string_view name, std::uint32_t value) {
+bool RegistrySettingsStore::WriteNumber(std::string_view name, std::uint32_t value) {
     std::wstring valueName;
     if (!host::Utf16FromUtf8(name, &valueName)) return false;
     const DWORD data = value;

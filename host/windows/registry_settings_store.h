@@ -17,9 +17,9 @@ class RegistrySettingsStore final : public SettingsStore {
 public:
     RegistrySettingsStore(HKEY root, std::wstring key);
 
-    std::optional<std::uint32_t> ReadDword(std::string_view name) const override;
+    std::optional<std::uint32_t> ReadNumber(std::string_view name) const override;
     // Creates the key when it is missing.
-    bool WriteDword(std::string_view name, std::uint32_t value) override;
+    bool WriteNumber(std::string_view name, std::uint32_t value) override;
     // REG_SZ only (RRF_RT_REG_SZ); text that is not valid UTF-8 is not written.
     std::optional<std::string> ReadText(std::string_view name) const override;
     bool WriteText(std::string_view name, std::string_view text) override;

@@ -26,7 +26,7 @@
 
 #include "await.h"
 #include "engine_state.h"
-#include "host_end.h"
+#include "test_host.h"
 #include "kamailio_server.h"
 #include "sip_gateway.h"
 #include "sip_peer.h"
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     }
     int status = 1;
     {
-        zov::test::HostEnd host;
+        zov::test::TestHost host;
         zov::SipGateway& gateway = zov::SipGateway::instance();
         gateway.attach(&host.uiSide());
         QTimer pump;

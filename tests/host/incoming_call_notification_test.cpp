@@ -130,7 +130,7 @@ protected:
     // following the call as the window does it.
     void Tick() {
         session_.Tick();
-        notification_->Follow(session_.Pump().lastCallState);
+        notification_->WithdrawUnlessRinging(session_.Pump().lastCallState);
     }
     bool TickUntil(const std::function<bool()>& condition) {
         return WaitUntil([&] {
@@ -212,7 +212,7 @@ TEST_F(IncomingCallNotificationTest, AnAlertThatReplacesOneTheServerAnswersLateC
 
     // The latest one is the one that goes with its call.
     server_.answerLate = false;
-    notification_->Follow(host::CallState::None);
+    notification_->WithdrawUnlessRinging(host::CallState::None);
     ASSERT_TRUE(WaitUntil([&] { return server_.closed.size() == 2; }));
     EXPECT_EQ(server_.closed[1], server_.shown[1].id);
     EXPECT_FALSE(notification_->Showing());

@@ -162,11 +162,11 @@ TEST_F(SipChannelHandlerTest, LevelsMustBeDoublesInRangeAndAreStoredPlusThirty) 
     } cases[] = {{6.0, 36}, {-30.0, 0}, {-6.4, 24}, {-6.5, 24}, {-6.6, 23}};
     for (const auto& c : cases) {
         ASSERT_EQ(Call("microphoneGain", c.gain), MethodReply::Success()) << c.gain;
-        EXPECT_EQ(store_->ReadDword("MicrophoneGain"), c.stored) << c.gain;
+        EXPECT_EQ(store_->ReadNumber("MicrophoneGain"), c.stored) << c.gain;
         EXPECT_EQ(zov_sip_audio_gain(true), static_cast<double>(static_cast<float>(c.gain)));
     }
     ASSERT_EQ(Call("speakerGain", -12.0), MethodReply::Success());
-    EXPECT_EQ(store_->ReadDword("SpeakerGain"), 18u);
+    EXPECT_EQ(store_->ReadNumber("SpeakerGain"), 18u);
 }
 
 TEST_F(SipChannelHandlerTest, UnwritableStoreGivesTheAudioErrorButTheLevelApplies) {
@@ -177,7 +177,7 @@ TEST_F(SipChannelHandlerTest, UnwritableStoreGivesTheAudioErrorButTheLevelApplie
     EXPECT_EQ(Call("speakerGain", -9.0),
               MethodReply::Error("audio", "O nível foi aplicado, mas não pôde ser salvo."));
     EXPECT_EQ(zov_sip_audio_gain(false), -9.0);
-    EXPECT_EQ(store_->ReadDword("SpeakerGain"), 33u) << "the old level stays stored";
+    EXPECT_EQ(store_->ReadNumber("SpeakerGain"), 33u) << "the old level stays stored";
     chmod(folder_.path().toLocal8Bit().constData(), 0700);
 }
 

@@ -70,14 +70,14 @@ protected:
 };
 
 TEST_F(AudioLevelRegistryTest, ReadsOnlyDwordValues) {
-    EXPECT_FALSE(store_.ReadDword("MicrophoneGain")) << "no key yet";
+    EXPECT_FALSE(store_.ReadNumber("MicrophoneGain")) << "no key yet";
     SetDword(kAudioLevelsKey, L"MicrophoneGain", 36);
     SetText(kAudioLevelsKey, L"SpeakerGain", L"24");
     SetQword(kAudioLevelsKey, L"Other", 24);
-    EXPECT_EQ(store_.ReadDword("MicrophoneGain"), 36u);
-    EXPECT_FALSE(store_.ReadDword("SpeakerGain")) << "text";
-    EXPECT_FALSE(store_.ReadDword("Other")) << "QWORD";
-    EXPECT_FALSE(store_.ReadDword("Missing"));
+    EXPECT_EQ(store_.ReadNumber("MicrophoneGain"), 36u);
+    EXPECT_FALSE(store_.ReadNumber("SpeakerGain")) << "text";
+    EXPECT_FALSE(store_.ReadNumber("Other")) << "QWORD";
+    EXPECT_FALSE(store_.ReadNumber("Missing"));
 }
 
 TEST_F(AudioLevelRegistryTest, LevelsAreStoredAsDwordsPlusThirty) {

@@ -145,12 +145,12 @@ std::optional<std::string> IniSettingsStore::ReadText(std::string_view name) con
     return std::string(*last);
 }
 
-std::optional<std::uint32_t> IniSettingsStore::ReadDword(std::string_view name) const {
+std::optional<std::uint32_t> IniSettingsStore::ReadNumber(std::string_view name) const {
     const std::optional<std::string> value = ReadText(name);
     return value ? ParseDword(*value) : std::nullopt;
 }
 
-bool IniSettingsStore::WriteDword(std::string_view name, std::uint32_t value) {
+bool IniSettingsStore::WriteNumber(std::string_view name, std::uint32_t value) {
     return WriteValue(name, std::to_string(value));
 }
 

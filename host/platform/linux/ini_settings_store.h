@@ -18,11 +18,11 @@ class IniSettingsStore final : public SettingsStore {
 public:
     explicit IniSettingsStore(std::filesystem::path file);
 
-    std::optional<std::uint32_t> ReadDword(std::string_view name) const override;
+    std::optional<std::uint32_t> ReadNumber(std::string_view name) const override;
     // Replaces the file atomically, readable by its owner only (0600, in a
     // 0700 folder). A file or folder that nobody may write to is left alone,
     // also by root, the way a read-only key refuses every writer.
-    bool WriteDword(std::string_view name, std::uint32_t value) override;
+    bool WriteNumber(std::string_view name, std::uint32_t value) override;
     std::optional<std::string> ReadText(std::string_view name) const override;
     bool WriteText(std::string_view name, std::string_view text) override;
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "host_end.h"
+#include "test_host.h"
 #include "sip_gateway.h"
 #include "zov_sip.h"
 
@@ -28,7 +28,7 @@ class GatewayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         zov_sip_stop();
-        host_ = std::make_unique<HostEnd>();
+        host_ = std::make_unique<TestHost>();
         gateway().attach(&host_->uiSide());
     }
     void TearDown() override {
@@ -39,7 +39,7 @@ protected:
 
     static SipGateway& gateway() { return SipGateway::instance(); }
 
-    std::unique_ptr<HostEnd> host_;
+    std::unique_ptr<TestHost> host_;
 };
 
 // Everything the gateway publishes, as one listener sees it.

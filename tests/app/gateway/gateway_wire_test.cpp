@@ -206,7 +206,7 @@ TEST_F(SipGatewayWireTest, UnservedCallsFailAsUnavailableNotAsErrors) {
     EXPECT_EQ(await(gateway().hold()), ChannelResult<void>(ChannelUnavailable{}))
         << "no handler on the host's side";
 
-    host_ = std::make_unique<HostEnd>();
+    host_ = std::make_unique<TestHost>();
     host_->answerWith(MethodReply::NotImplemented());
     gateway().attach(&host_->uiSide());
     EXPECT_EQ(await(gateway().resume()), ChannelResult<void>(ChannelUnavailable{}))

@@ -1,4 +1,4 @@
-#include "host_end.h"
+#include "test_host.h"
 
 #include <filesystem>
 #include <utility>
@@ -13,37 +13,46 @@ using uiengine::MethodCall;
 using uiengine::MethodReply;
 using uiengine::MethodResult;
 
-HostEnd::HostEnd() : messenger_(std::make_unique<uiengine::Messenger>()) {
-    audioLevels_ = std::make_unique<zov::platform::IniSettingsStore>(
+TestHost::TestHost() : messenger_(std::make_unique<uiengine::Messenger>()) {
+    settings_ = std::make_unique<zov::platform::IniSettingsStore>(
         std::filesystem::path(folder_.path().toStdString()) / "Audio.ini");
     startup_ = std::make_unique<zov::platform::XdgAutostartEntry>("/opt/zov/zov_softphone",
                                                                   autostartFolder());
-    context_.startup = startup_.get();
-    context_.lastRegistrationState = &pump_.lastRegistrationState;
-    context_.settings = audioLevels_.get();
-    context_.credentials = &vault;
-    context_.contactNames = &contactNames_;
-    context_.openUrl = [this](const std::string&) { return openSucceeds; };
-    context_.defaultEndpoint = [](bool capture) -> std::optional<std::string> {
-        return capture ? "Microfone padrão do sistema" : "Alto-falante padrão do sistema";
-    };
     channel_ = std::make_unique<uiengine::MethodChannel>(&messenger_->HostSide(),
                                                          sip_channel::kChannelName);
+    session_ = std::make_unique<host::HostSession>(
+        host::SipHandlerContext{
+            .settings = settings_.get(),
+            .credentials = &vault,
+            .openUrl = [this](const std::string&) { return openSucceeds; },
+            .defaultEndpoint = [](bool capture) -> std::optional<std::string> {
+                return capture ? "Microfone padrão do sistema" : "Alto-falante padrão do sistema";
+            },
+            .startup = startup_.get(),
+        },
+        host::SessionWindow{
+            .sendEvent =
+                [this](const char* event, EncodableValue argument) {
+                    channel_->InvokeMethod(event, std::move(argument));
+                },
+            .alertIncomingCall = [](const std::string&, const std::string&) {},
+            .showTrayStatus = [](const host::TrayStatus&) {},
+        });
     installHandler();
 }
 
-HostEnd::~HostEnd() = default;
+TestHost::~TestHost() = default;
 
-std::filesystem::path HostEnd::autostartFolder() const {
+std::filesystem::path TestHost::autostartFolder() const {
     return std::filesystem::path(folder_.path().toStdString()) / "autostart";
 }
 
-void HostEnd::installHandler() {
+void TestHost::installHandler() {
     channel_->SetMethodCallHandler(
         [this](const MethodCall& call, std::unique_ptr<MethodResult> result) {
             received_.push_back(call);
             if (!scriptedReply_) {
-                host::HandleSipCall(context_, call, std::move(result));
+                session_->HandleCall(call, std::move(result));
                 return;
             }
             switch (scriptedReply_->kind) {
@@ -61,26 +70,17 @@ void HostEnd::installHandler() {
         });
 }
 
-void HostEnd::answerWith(MethodReply reply) { scriptedReply_ = std::move(reply); }
+void TestHost::answerWith(MethodReply reply) { scriptedReply_ = std::move(reply); }
 
-void HostEnd::removeHandler() { channel_->SetMethodCallHandler(nullptr); }
+void TestHost::removeHandler() { channel_->SetMethodCallHandler(nullptr); }
 
-std::optional<MethodReply> HostEnd::sendEvent(const std::string& name, EncodableValue argument) {
+std::optional<MethodReply> TestHost::sendEvent(const std::string& name, EncodableValue argument) {
     // Shared, so an answer that comes after a missed deadline lands safely.
     auto answer = std::make_shared<std::optional<MethodReply>>();
     channel_->InvokeMethod(name, std::move(argument),
                            [answer](const MethodReply& reply) { *answer = reply; });
     WaitUntil([&] { return answer->has_value(); });
     return *answer;
-}
-
-void HostEnd::pumpOnce() {
-    host::PumpEvents(
-        pump_,
-        [this](const char* event, EncodableValue argument) {
-            channel_->InvokeMethod(event, std::move(argument));
-        },
-        [](const std::string&) {});
 }
 
 }  // namespace zov::test

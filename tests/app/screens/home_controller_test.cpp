@@ -55,7 +55,7 @@ protected:
         auto screen = std::make_unique<HomeController>();
         screen->setExtension(extension);
         screen->open();
-        EXPECT_TRUE(WaitUntil([&] { return screen->history()->finished(); }));
+        EXPECT_TRUE(WaitUntil([&] { return screen->historyLoad()->finished(); }));
         return screen;
     }
 
@@ -77,8 +77,8 @@ TEST_F(HomeControllerTest, FailedCallsAreAnnouncedByTheirCode) {
 
 TEST_F(HomeControllerTest, FinishedCallsAreStoredForThisExtensionAndHandedToTheHistory) {
     auto screen = openScreen();
-    EXPECT_TRUE(screen->history()->records().isEmpty());
-    QSignalSpy handed(screen.get(), &HomeController::historyChanged);
+    EXPECT_TRUE(screen->historyLoad()->records().isEmpty());
+    QSignalSpy handed(screen.get(), &HomeController::historyLoadChanged);
     for (const int64_t startedAt : {1700000000, 1700000100}) {
         ASSERT_EQ(host_->sendEvent("callRecord", EncodableMap{{"peer", "1002"},
                                                               {"incoming", false},
@@ -87,15 +87,15 @@ TEST_F(HomeControllerTest, FinishedCallsAreStoredForThisExtensionAndHandedToTheH
                                                               {"duration", int64_t{12}}}),
                   MethodReply::Success());
     }
-    ASSERT_TRUE(WaitUntil([&] { return handed.size() == 2 && screen->history()->finished(); }));
-    const QList<CallRecord>& records = screen->history()->records();
+    ASSERT_TRUE(WaitUntil([&] { return handed.size() == 2 && screen->historyLoad()->finished(); }));
+    const QList<CallRecord>& records = screen->historyLoad()->records();
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0].startedAt.toSecsSinceEpoch(), 1700000100) << "newest first";
 
     // Another extension's screen reads another file.
     screen.reset();
     auto other = openScreen(QStringLiteral("1003"));
-    EXPECT_TRUE(other->history()->records().isEmpty());
+    EXPECT_TRUE(other->historyLoad()->records().isEmpty());
 }
 
 TEST_F(HomeControllerTest, AnIncomingCallBringsTheDialerForward) {
@@ -262,7 +262,7 @@ TEST_F(HomeControllerTest, ContactNamesReachTheDialerAndTheHostAndLeaveWithTheEx
     auto screen = openScreen();
     DialerController dialer;
     screen->setDialer(&dialer);
-    ASSERT_TRUE(WaitUntil([&] { return host_->contactNames().NameFor("1002") == "Maria Silva"; }));
+    ASSERT_TRUE(WaitUntil([&] { return host_->contactNameFor("1002") == "Maria Silva"; }));
     sendCallState("incoming", "1002");
     EXPECT_EQ(dialer.partyName(), QStringLiteral("Maria Silva"));
 
@@ -271,7 +271,7 @@ TEST_F(HomeControllerTest, ContactNamesReachTheDialerAndTheHostAndLeaveWithTheEx
     contacts.setContactBook(screen->contactBook());
     ASSERT_TRUE(WaitUntil([&] { return contacts.state() == ContactsController::Listed; }));
     contacts.save({}, QStringLiteral("Ana"), QStringLiteral("1003"));
-    ASSERT_TRUE(WaitUntil([&] { return host_->contactNames().NameFor("1003") == "Ana"; }));
+    ASSERT_TRUE(WaitUntil([&] { return host_->contactNameFor("1003") == "Ana"; }));
     sendCallState("connected", "1003");
     EXPECT_EQ(dialer.partyName(), QStringLiteral("Ana"));
 
@@ -280,7 +280,7 @@ TEST_F(HomeControllerTest, ContactNamesReachTheDialerAndTheHostAndLeaveWithTheEx
     QSignalSpy leaving(screen.get(), &HomeController::switchToLogin);
     screen->switchExtension();
     ASSERT_TRUE(WaitUntil([&] { return leaving.size() == 1; }));
-    ASSERT_TRUE(WaitUntil([&] { return host_->contactNames().NameFor("1002").empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return host_->contactNameFor("1002").empty(); }));
 }
 
 TEST(ConnectionChipTest, MenuFollowsTheRegistration) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "await.h"
-#include "host_end.h"
+#include "test_host.h"
 #include "manual_clock.h"
 #include "sip_gateway.h"
 #include "transient_messages.h"
@@ -24,7 +24,7 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         zov_sip_stop();
-        host_ = std::make_unique<HostEnd>();
+        host_ = std::make_unique<TestHost>();
         gateway().attach(&host_->uiSide());
         ScreenClock::install(&clock_);
         // Messages of an earlier test wait on that test's clock, now gone.
@@ -62,7 +62,7 @@ protected:
         return count;
     }
 
-    std::unique_ptr<HostEnd> host_;
+    std::unique_ptr<TestHost> host_;
     ManualClock clock_;
     QStringList messages_;
 

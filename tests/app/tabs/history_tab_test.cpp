@@ -99,7 +99,7 @@ TEST_F(HistoryTabTest, ShowsEveryStoredCallInTheStoresOrder) {
 
     QObject home;
     HistoryController controller;
-    controller.setHistory(new HistoryLoad(history.load(), &home));
+    controller.setHistoryLoad(new HistoryLoad(history.load(), &home));
     ASSERT_TRUE(WaitUntil([&] { return controller.state() != HistoryController::Loading; }));
     ASSERT_EQ(controller.state(), HistoryController::Listed);
 
@@ -140,7 +140,7 @@ TEST_F(HistoryTabTest, EmptyAndUnreadableHistoriesHaveTheirOwnStates) {
     CallHistory empty(QStringLiteral("1001"));
     QObject home;
     HistoryController controller;
-    controller.setHistory(new HistoryLoad(empty.load(), &home));
+    controller.setHistoryLoad(new HistoryLoad(empty.load(), &home));
     ASSERT_TRUE(WaitUntil([&] { return controller.state() != HistoryController::Loading; }));
     EXPECT_EQ(controller.state(), HistoryController::Empty);
 
@@ -148,7 +148,7 @@ TEST_F(HistoryTabTest, EmptyAndUnreadableHistoriesHaveTheirOwnStates) {
     CallHistory unreadable(QStringLiteral("1002"));
     ASSERT_TRUE(QDir().mkpath(unreadable.file()));
     HistoryController failing;
-    failing.setHistory(new HistoryLoad(unreadable.load(), &home));
+    failing.setHistoryLoad(new HistoryLoad(unreadable.load(), &home));
     ASSERT_TRUE(WaitUntil([&] { return failing.state() != HistoryController::Loading; }));
     EXPECT_EQ(failing.state(), HistoryController::Failed);
     EXPECT_TRUE(failing.rows().isEmpty());
@@ -160,17 +160,17 @@ TEST_F(HistoryTabTest, KeepsTheShownResultUntilTheLatestLoadFinishes) {
     QSignalSpy redraws(&controller, &HistoryController::shownChanged);
 
     auto first = std::make_unique<ScriptedLoad>();
-    controller.setHistory(first->load);
+    controller.setHistoryLoad(first->load);
     EXPECT_EQ(controller.state(), HistoryController::Loading) << "nothing to show yet";
     first->finish(QList<CallRecord>{record("1002", false, true, noon)});
     EXPECT_EQ(peers(controller), QStringList{"1002"});
 
     ScriptedLoad second;
     ScriptedLoad third;
-    controller.setHistory(second.load);
+    controller.setHistoryLoad(second.load);
     // The home screen drops the load it replaced.
     first.reset();
-    controller.setHistory(third.load);
+    controller.setHistoryLoad(third.load);
     EXPECT_EQ(controller.state(), HistoryController::Listed);
     EXPECT_EQ(peers(controller), QStringList{"1002"}) << "no spinner between loads";
 
@@ -185,7 +185,7 @@ TEST_F(HistoryTabTest, KeepsTheShownResultUntilTheLatestLoadFinishes) {
     EXPECT_EQ(peers(controller), (QStringList{"1003", "1002"}));
 
     ScriptedLoad failing;
-    controller.setHistory(failing.load);
+    controller.setHistoryLoad(failing.load);
     failing.finish(StoreError{QStringLiteral("sem acesso")});
     EXPECT_EQ(controller.state(), HistoryController::Failed);
     EXPECT_TRUE(controller.rows().isEmpty());
@@ -200,7 +200,7 @@ TEST_F(HistoryTabTest, RowsNameTheContactsNumbersAsTheBookChanges) {
                                   record("", true, false, local(2025, 3, 5, 8, 0, 0)),
                                   record("alice", true, false, local(2025, 3, 5, 7, 0, 0))});
     HistoryController controller;
-    controller.setHistory(load.load);
+    controller.setHistoryLoad(load.load);
     controller.setContactBook(&book);
     const auto names = [&] {
         QStringList out;

@@ -246,7 +246,7 @@ TEST_F(PagesQmlTest, ARowsCallButtonAsksToCallItsNumber) {
                                                 std::chrono::seconds(4)}))
                     ->ok());
     auto* load = new HistoryLoad(CallHistory(QStringLiteral("1001")).load(), &home);
-    page = open("History", {{"history", QVariant::fromValue(load)},
+    page = open("History", {{"historyLoad", QVariant::fromValue(load)},
                             {"contactBook", QVariant::fromValue(&handle)}});
     ASSERT_NE(page, nullptr);
     QSignalSpy calledBack(page, SIGNAL(callRequested(QString)));
@@ -320,7 +320,7 @@ TEST_F(PagesQmlTest, HistoryPageListsALoadedCall) {
     QPromise<CallHistoryResult> promise;
     promise.start();
     auto* load = new HistoryLoad(promise.future(), &home);
-    QQuickItem* page = open("History", {{"history", QVariant::fromValue(load)}});
+    QQuickItem* page = open("History", {{"historyLoad", QVariant::fromValue(load)}});
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(find("historySpinner")->isVisible());
     promise.addResult(QList<CallRecord>{
@@ -354,7 +354,7 @@ TEST_F(PagesQmlTest, AHistoryRowShowsALongNumberWholeBesideItsCallButton) {
         CallRecord{number, false, true, QDateTime::currentDateTime(), std::chrono::seconds(9)}});
     promise.finish();
     QQuickItem* page = open(
-        "History", {{"history", QVariant::fromValue(new HistoryLoad(promise.future(), &home))}});
+        "History", {{"historyLoad", QVariant::fromValue(new HistoryLoad(promise.future(), &home))}});
     ASSERT_NE(page, nullptr);
     QList<QQuickItem*> peers, statuses, buttons;
     ASSERT_TRUE(WaitUntil([&] {
@@ -510,7 +510,7 @@ TEST_F(PagesQmlTest, OutsideTextsAreShownAsTheirLiteralCharacters) {
             ->ok());
     QObject home;
     auto* load = new HistoryLoad(history.load(), &home);
-    ASSERT_NE(open("History", {{"history", QVariant::fromValue(load)}}), nullptr);
+    ASSERT_NE(open("History", {{"historyLoad", QVariant::fromValue(load)}}), nullptr);
     expectShownLiterally(kMarkup, 1, "history");
 
     // A contact whose name and number hold markup, the tip of its menu and

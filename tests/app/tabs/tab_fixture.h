@@ -14,7 +14,7 @@
 #include <string>
 
 #include "await.h"
-#include "host_end.h"
+#include "test_host.h"
 #include "sip_gateway.h"
 #include "transient_messages.h"
 #include "zov_sip.h"
@@ -49,7 +49,7 @@ protected:
 
     void SetUp() override {
         zov_sip_stop();
-        host_ = std::make_unique<HostEnd>();
+        host_ = std::make_unique<TestHost>();
         gateway().attach(&host_->uiSide());
         messageConnection_ =
             QObject::connect(&TransientMessages::instance(), &TransientMessages::shown,
@@ -73,7 +73,7 @@ protected:
     }
 
     QTemporaryDir dataFolder_;
-    std::unique_ptr<HostEnd> host_;
+    std::unique_ptr<TestHost> host_;
     QStringList messages_;
 
 private:

@@ -56,11 +56,11 @@ TEST(AudioLevelTest, OnlyStoredNumbersUpTo36BecomeGains) {
 // Only what the level logic asks of a store; the file store has its own tests.
 class MemoryStore : public SettingsStore {
 public:
-    std::optional<std::uint32_t> ReadDword(std::string_view name) const override {
+    std::optional<std::uint32_t> ReadNumber(std::string_view name) const override {
         const auto it = values.find(std::string(name));
         return it == values.end() ? std::nullopt : std::optional(it->second);
     }
-    bool WriteDword(std::string_view name, std::uint32_t value) override {
+    bool WriteNumber(std::string_view name, std::uint32_t value) override {
         if (refuseWrites) return false;
         values[std::string(name)] = value;
         return true;

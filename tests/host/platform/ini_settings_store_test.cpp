@@ -44,27 +44,27 @@ protected:
 };
 
 TEST_F(IniSettingsStoreTest, MissingFileHoldsNothing) {
-    EXPECT_EQ(store_.ReadDword(kMicrophoneGainValue), std::nullopt);
+    EXPECT_EQ(store_.ReadNumber(kMicrophoneGainValue), std::nullopt);
     EXPECT_EQ(StoredAudioLevel(store_, false), std::nullopt);
 }
 
 TEST_F(IniSettingsStoreTest, FirstWriteCreatesPrivateFolderAndFile) {
-    ASSERT_TRUE(store_.WriteDword(kMicrophoneGainValue, 24));
+    ASSERT_TRUE(store_.WriteNumber(kMicrophoneGainValue, 24));
     EXPECT_EQ(ModeOf(folder_), 0700u);
     EXPECT_EQ(ModeOf(file_), 0600u);
     EXPECT_EQ(Contents(file_), "MicrophoneGain=24\n");
-    EXPECT_EQ(IniSettingsStore(file_).ReadDword(kMicrophoneGainValue), 24u);
+    EXPECT_EQ(IniSettingsStore(file_).ReadNumber(kMicrophoneGainValue), 24u);
 }
 
 TEST_F(IniSettingsStoreTest, RewritingAValueKeepsTheOthersAndTightensPermissions) {
     WriteText(file_, "# kept\nSpeakerGain=30\nmicrophonegain=1\nMicrophoneGain=2\n");
     fs::permissions(file_, fs::perms(0644));
 
-    ASSERT_TRUE(store_.WriteDword(kMicrophoneGainValue, 36));
+    ASSERT_TRUE(store_.WriteNumber(kMicrophoneGainValue, 36));
 
     EXPECT_EQ(Contents(file_), "# kept\nSpeakerGain=30\nMicrophoneGain=36\n");
     EXPECT_EQ(ModeOf(file_), 0600u);
-    EXPECT_EQ(store_.ReadDword(kSpeakerGainValue), 30u);
+    EXPECT_EQ(store_.ReadNumber(kSpeakerGainValue), 30u);
 }
 
 TEST_F(IniSettingsStoreTest, OnlyPlainUnsigned32BitNumbersAreDwords) {
@@ -87,7 +87,7 @@ TEST_F(IniSettingsStoreTest, OnlyPlainUnsigned32BitNumbersAreDwords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         WriteText(file_, std::string("SpeakerGain=") + c.stored + "\n");
-        EXPECT_EQ(store_.ReadDword(kSpeakerGainValue), c.read);
+        EXPECT_EQ(store_.ReadNumber(kSpeakerGainValue), c.read);
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(IniSettingsStoreTest, StoredLevelAbove36OrAsTextIsIgnored) {
 // number.
 TEST_F(IniSettingsStoreTest, DeviceChoicesAreTextsNextToTheLevels) {
     EXPECT_EQ(StoredAudioDeviceChoice(store_, true), "") << "nothing stored: the default";
-    ASSERT_TRUE(store_.WriteDword(kSpeakerGainValue, 30));
+    ASSERT_TRUE(store_.WriteNumber(kSpeakerGainValue, 30));
     ASSERT_TRUE(StoreAudioDeviceChoice(store_, true, "PulseAudio Unknown: Microfone do headset"));
     ASSERT_TRUE(StoreAudioDeviceChoice(store_, false, "ALSA: a=b"));
     EXPECT_EQ(Contents(file_),
@@ -115,8 +115,8 @@ TEST_F(IniSettingsStoreTest, DeviceChoicesAreTextsNextToTheLevels) {
               "SpeakerDevice=ALSA: a=b\n");
     EXPECT_EQ(IniSettingsStore(file_).ReadText(kSpeakerDeviceValue), "ALSA: a=b");
     EXPECT_EQ(StoredAudioDeviceChoice(store_, true), "PulseAudio Unknown: Microfone do headset");
-    EXPECT_EQ(store_.ReadDword(kMicrophoneDeviceValue), std::nullopt);
-    EXPECT_EQ(store_.ReadDword(kSpeakerGainValue), 30u);
+    EXPECT_EQ(store_.ReadNumber(kMicrophoneDeviceValue), std::nullopt);
+    EXPECT_EQ(store_.ReadNumber(kSpeakerGainValue), 30u);
 
     ASSERT_TRUE(StoreAudioDeviceChoice(store_, false, "")) << "back to the default";
     EXPECT_EQ(store_.ReadText(kSpeakerDeviceValue), "");
@@ -154,13 +154,13 @@ TEST_F(IniSettingsStoreTest, WriteFailsWhereTheValueCannotBeKept) {
         const fs::path folder = scratch.Path() / "config" / "ZOV Zivez";
         const fs::path file = folder / "Audio.ini";
         c.arrange(folder, file);
-        const std::optional<std::uint32_t> before = IniSettingsStore(file).ReadDword("SpeakerGain");
+        const std::optional<std::uint32_t> before = IniSettingsStore(file).ReadNumber("SpeakerGain");
 
         IniSettingsStore store(file);
-        EXPECT_FALSE(store.WriteDword(kSpeakerGainValue, 20));
+        EXPECT_FALSE(store.WriteNumber(kSpeakerGainValue, 20));
         EXPECT_FALSE(StoreAudioLevel(store, false, -10.0));
         EXPECT_FALSE(StoreAudioDeviceChoice(store, false, "Headset"));
-        EXPECT_EQ(store.ReadDword(kSpeakerGainValue), before);
+        EXPECT_EQ(store.ReadNumber(kSpeakerGainValue), before);
     }
 }
 
