@@ -23,22 +23,21 @@ void MethodChannel::SetMethodCallHandler(MethodCallHandler handler) {
         messenger_->SetMessageHandler(name_, nullptr);
         return;
     }
-    messenger_->SetMessageHandler(
-        name_, [handler = std::move(handler)](const ByteBuffer& message, PendingReply reply) {
-            DecodeResult<MethodCall> decoded = DecodeMethodCall(message);
-            if (!decoded) {
-                // No handler can understand bytes that are not a method call, so
-                // the caller hears what it hears from a channel without one.
-                reply.Send({});
-                return;
-            }
-            MethodCall call = std::move(decoded).value();
-            handler(call, std::make_unique<MethodResult>([reply](const MethodReply& answer) {
-                        reply.Send(EncodeReply(answer));
-                    }));
-            // The arguments may hold a password ("register", "saveCredentials").
-            call.arguments.WipeTexts();
-        });
+    messenger_->SetMessageHandler(name_, [handler = std::move(handler)](const ByteBuffer& message,
+                                                                        const PendingReply& reply) {
+        DecodeResult<MethodCall> decoded = DecodeMethodCall(message);
+        if (!decoded) {
+            // No handler can understand bytes that are not a method call, so
+            // the caller hears what it hears from a channel without one.
+            reply.Send({});
+            return;
+        }
+        MethodCall call = std::move(decoded).value();
+        handler(call, std::make_unique<MethodResult>(
+                          [reply](const MethodReply& answer) { reply.Send(EncodeReply(answer)); }));
+        // The arguments may hold a password ("register", "saveCredentials").
+        call.arguments.WipeTexts();
+    });
 }
 
 void MethodChannel::InvokeMethod(const std::string& method, EncodableValue arguments,

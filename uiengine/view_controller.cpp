@@ -103,8 +103,7 @@ bool ViewController::LoadRootItem() {
     if (item == nullptr) {
         return Fail(QStringLiteral("the root component is not an Item: ") + module_.rootComponent);
     }
-    root.release();
-    rootItem_.reset(item);
+    rootItem_.reset(qobject_cast<QQuickItem*>(root.release()));
     rootItem_->setParentItem(window_->contentItem());
     // The module's root is the window's focus scope: whatever item inside it
     // asks for the focus has the keyboard as soon as the window is active.

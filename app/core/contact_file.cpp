@@ -55,7 +55,7 @@ StoreResult<QList<Contact>> parseContacts(const QByteArray& text, const QString&
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError) return malformed(file, error.errorString());
     if (!document.isArray()) return malformed(file, QStringLiteral("not a JSON array"));
-    for (const QJsonValue& element : document.array()) {
+    for (const auto& element : document.array()) {
         std::optional<Contact> contact = Contact::fromJson(element.toObject());
         if (!element.isObject() || !contact) {
             return malformed(file, QStringLiteral("an element is not a contact"));

@@ -71,20 +71,21 @@ void SipGateway::attachEngine(const QJSEngine* engine) {
 }
 
 template <typename T>
-QFuture<ChannelResult<T>> SipGateway::invoke(ListedMethod method, EncodableValue argument,
+QFuture<ChannelResult<T>> SipGateway::invoke(ListedMethod method, const EncodableValue& argument,
                                              ChannelResult<T> (*readValue)(const EncodableValue&)) {
     auto pending = std::make_shared<PendingChannelCall<T>>(readValue);
     QFuture<ChannelResult<T>> future = pending->future();
     if (channel_) {
         channel_->InvokeMethod(
-            method.name(), std::move(argument),
+            method.name(), argument,
             [pending](const uiengine::MethodReply& reply) { pending->answer(reply); });
     }
     return future;
 }
 
-QFuture<ChannelResult<void>> SipGateway::invoke(ListedMethod method, EncodableValue argument) {
-    return invoke<void>(method, std::move(argument), ignoreValue);
+QFuture<ChannelResult<void>> SipGateway::invoke(ListedMethod method,
+                                                const EncodableValue& argument) {
+    return invoke<void>(method, argument, ignoreValue);
 }
 
 QFuture<ChannelResult<void>> SipGateway::initialize() {

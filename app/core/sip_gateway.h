@@ -139,10 +139,10 @@ private:
 
     template <typename T>
     QFuture<ChannelResult<T>> invoke(
-        ListedMethod method, uiengine::EncodableValue argument,
+        ListedMethod method, const uiengine::EncodableValue& argument,
         ChannelResult<T> (*readValue)(const uiengine::EncodableValue&));
     QFuture<ChannelResult<void>> invoke(ListedMethod method,
-                                        uiengine::EncodableValue argument = {});
+                                        const uiengine::EncodableValue& argument = {});
     void setRegistration(SipRegistration state);
 
     std::unique_ptr<uiengine::MethodChannel> channel_;

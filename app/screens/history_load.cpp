@@ -4,7 +4,8 @@
 
 namespace zov {
 
-HistoryLoad::HistoryLoad(QFuture<CallHistoryResult> load, QObject* parent) : QObject(parent) {
+HistoryLoad::HistoryLoad(const QFuture<CallHistoryResult>& load, QObject* parent)
+    : QObject(parent) {
     whenFinished(this, load, [this](const std::optional<CallHistoryResult>& result) {
         finished_ = true;
         failed_ = !result || !result->ok();

@@ -19,7 +19,7 @@ class HistoryLoad : public QObject {
     Q_PROPERTY(bool failed READ failed NOTIFY finishedChanged)
 
 public:
-    HistoryLoad(QFuture<CallHistoryResult> load, QObject* parent);
+    HistoryLoad(const QFuture<CallHistoryResult>& load, QObject* parent);
 
     bool finished() const { return finished_; }
     bool failed() const { return failed_; }

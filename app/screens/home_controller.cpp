@@ -83,9 +83,9 @@ void HomeController::shareContactNames() {
     (void)SipGateway::instance().setContactNames(names.forHost());
 }
 
-void HomeController::setHistoryLoad(QFuture<CallHistoryResult> load) {
+void HomeController::setHistoryLoad(const QFuture<CallHistoryResult>& load) {
     HistoryLoad* previous = history_;
-    history_ = new HistoryLoad(std::move(load), this);
+    history_ = new HistoryLoad(load, this);
     emit historyLoadChanged();
     // The tab still showing the previous result holds it until the new one
     // is in; QML drops its reference on the change above.

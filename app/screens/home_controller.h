@@ -88,7 +88,7 @@ signals:
     void switchToLogin();
 
 private:
-    void setHistoryLoad(QFuture<CallHistoryResult> load);
+    void setHistoryLoad(const QFuture<CallHistoryResult>& load);
     void shareContactNames();
     void setChangingRegistration(bool changing);
 

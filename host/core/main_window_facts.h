@@ -25,8 +25,8 @@ inline constexpr const char* kWindowTitle = zov::kProductName;
 // True when the UTF-16 `wide` holds the same ASCII text as `narrow`: for the
 // Windows host's wide copies of these texts, checked where they are typed.
 constexpr bool SameAsciiText(const wchar_t* wide, std::string_view narrow) {
-    for (char c : narrow) {
-        if (*wide++ != static_cast<unsigned char>(c)) return false;
+    for (const unsigned char c : narrow) {
+        if (static_cast<unsigned>(*wide++) != c) return false;
     }
     return *wide == L'\0';
 }

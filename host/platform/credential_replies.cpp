@@ -35,7 +35,7 @@ CredentialReply ReadCredentialsReply(CredentialVault& vault) {
     return Error(sip_channel::error::kCredentialReadFailed);
 }
 
-CredentialReply SaveCredentialsReply(std::string username, std::string password,
+CredentialReply SaveCredentialsReply(const std::string& username, std::string password,
                                      CredentialVault& vault) {
     CredentialReply reply;
     if (username.empty() || password.empty() || password.size() > kMaxPasswordBytes) {

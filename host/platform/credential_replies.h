@@ -31,7 +31,7 @@ CredentialReply ReadCredentialsReply(CredentialVault& vault = SystemCredentialVa
 
 // Takes its own copies so that it can wipe the password whatever the outcome.
 // A missing or non-text argument entry is passed as an empty string.
-CredentialReply SaveCredentialsReply(std::string username, std::string password,
+CredentialReply SaveCredentialsReply(const std::string& username, std::string password,
                                      CredentialVault& vault = SystemCredentialVault());
 
 CredentialReply DeleteCredentialsReply(CredentialVault& vault = SystemCredentialVault());

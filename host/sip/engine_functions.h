@@ -57,6 +57,8 @@
 // zov_sip_stop and zov_sip_iterate return nothing and do nothing while no
 // engine is loaded; they are listed by hand in the table and the loader.
 
+// The parameters come as a parenthesised list, which must stand bare.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define ZOV_SIP_TABLE_ENTRY(result, name, parameters, arguments, stopped) result(*name) parameters;
 #define ZOV_SIP_TABLE_SIGNATURE(result, name, parameters, arguments, stopped) \
 #result " " #name #parameters "\n"

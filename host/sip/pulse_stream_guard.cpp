@@ -86,6 +86,11 @@ const Slot kSlots[] = {
     {"pa_stream_unref", reinterpret_cast<void*>(&guarded_stream_unref)},
 };
 
+// The dynamic section, the relocations and the GOT are found from the
+// addresses the loader hands out, so turning integers into pointers is the
+// whole job here, not a missed optimisation.
+// NOLINTBEGIN(performance-no-int-to-ptr)
+
 // Writes `value` into a slot of the table. Slots inside the part the loader
 // makes read-only once it has resolved them (RELRO) go back to read-only.
 bool write_slot(void** slot, void* value, bool read_only) {
@@ -168,6 +173,8 @@ bool redirect(const dl_phdr_info& object) {
     }
     return true;
 }
+
+// NOLINTEND(performance-no-int-to-ptr)
 
 int visit(dl_phdr_info* object, size_t, void* guarded) {
     const std::string_view path = object->dlpi_name != nullptr ? object->dlpi_name : "";

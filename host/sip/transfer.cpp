@@ -169,11 +169,11 @@ void supervise_transfer() {
     if ((phase == ZOV_SIP_TRANSFER_CONSULTING || phase == ZOV_SIP_TRANSFER_CONSULT_READY ||
          phase == ZOV_SIP_TRANSFER_TRANSFERRING) &&
         !consult_call_live()) {
-        if (phase != ZOV_SIP_TRANSFER_TRANSFERRING) {
-            phase = ZOV_SIP_TRANSFER_FINISHING;
-        } else if (g_engine.consult_ended_at == 0) {
+        const bool transferring = phase == ZOV_SIP_TRANSFER_TRANSFERRING;
+        if (transferring && g_engine.consult_ended_at == 0) {
             g_engine.consult_ended_at = monotonic_now_ns();
-        } else if (monotonic_now_ns() - g_engine.consult_ended_at >= kReportAfterConsultEndedNs) {
+        } else if (!transferring ||
+                   monotonic_now_ns() - g_engine.consult_ended_at >= kReportAfterConsultEndedNs) {
             phase = ZOV_SIP_TRANSFER_FINISHING;
         }
     }

@@ -68,7 +68,7 @@ QString SingleInstance::SessionName() {
         // A socket name or path: "wayland-0" or "/run/user/1000/wayland-0".
         display = QFileInfo(qEnvironmentVariable("WAYLAND_DISPLAY")).fileName();
     }
-    const QString user = QStringLiteral("%1.user-%2").arg(kInstanceName).arg(::getuid());
+    QString user = QStringLiteral("%1.user-%2").arg(kInstanceName).arg(::getuid());
     if (display.isEmpty()) return user;
     return QStringLiteral("%1.display-%2").arg(user, FileNameSafe(display));
 }
