@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build ccache pkg-config clang clang-format
+  build-essential cmake ninja-build ccache pkg-config clang clang-format clang-tidy
   libclang-rt-14-dev
   # SIP engine
   liblinphone-dev libbctoolbox-dev liblinphone10 linphone-common libbelr-dev

@@ -28,6 +28,10 @@ jobs=${ZOV_JOBS:-2}
 source scripts/build-folder.sh
 build_default
 
+# clang-tidy over the program's sources (.clang-tidy's checks): any finding
+# fails the run.
+bash scripts/tidy.sh build || status=1
+
 # qmllint over the UI module's QML, against the module's types from the build.
 if ! lint=$(cmake --build build --target zov_app_qmllint 2>&1); then
     echo "$lint" >&2
