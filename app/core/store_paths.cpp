@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QtGlobal>
 
+#include "build_settings.h"
+
 namespace zov {
 
 namespace {
@@ -39,7 +41,7 @@ QString localDataFolder() {
 }
 
 QString storeFolder(const QString& leaf) {
-    return joinPath(joinPath(localDataFolder(), QStringLiteral("ZOV Zivez")), leaf);
+    return joinPath(joinPath(localDataFolder(), QString::fromUtf8(kProductName)), leaf);
 }
 
 QString encodedFileStem(const QString& extension) {

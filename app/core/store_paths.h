@@ -8,7 +8,9 @@ namespace zov {
 // elsewhere than on Windows then the XDG data folder; the temporary folder last.
 QString localDataFolder();
 
-// localDataFolder() / "ZOV Zivez" / leaf, joined with the platform's separator.
+// localDataFolder() / the product's name / leaf, joined with the platform's
+// separator. Users' stores already lie under "ZOV Zivez": a renamed product
+// would leave them behind (store_location_test holds the name).
 QString storeFolder(const QString& leaf);
 
 // The extension as UTF-8, then base64url with its trailing "=" signs: safe as a

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "build_settings.h"
+
 namespace zov {
 
 namespace {
@@ -22,9 +24,9 @@ public:
         if (waitForDone(int(kStoreExitWait.count()))) return;
         if (const int lost = unfinishedWrites.load(); lost > 0) {
             std::fprintf(stderr,
-                         "ZOV Zivez: %d alteração(ões) do histórico ou dos contatos não "
+                         "%s: %d alteração(ões) do histórico ou dos contatos não "
                          "terminaram antes da saída e não foram salvas.\n",
-                         lost);
+                         kProductName, lost);
         }
         std::fflush(stderr);
         std::_Exit(0);

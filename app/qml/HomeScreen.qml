@@ -44,7 +44,7 @@ Item {
                     source: uiAssetsUrl + "/logo_zov_transparente.png" // qmllint disable unqualified
                     fillMode: Image.PreserveAspectFit
                     mipmap: true
-                    Accessible.name: "ZOV Zivez"
+                    Accessible.name: Product.name
                 }
                 // The extension always shows in full; the chip gives way.
                 Label {

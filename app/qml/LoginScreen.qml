@@ -47,7 +47,7 @@ Item {
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
-                Accessible.name: "ZOV Zivez"
+                Accessible.name: Product.name
             }
 
             Label {

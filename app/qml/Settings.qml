@@ -298,7 +298,7 @@ Item {
                 objectName: "versionLine"
                 Layout.fillWidth: true
                 visible: controller.hasVersion
-                text: "ZOV Zivez · versão " + controller.version
+                text: Product.name + " · versão " + controller.version
                 font.pixelSize: Theme.fontCaption
                 color: Theme.textSecondary
                 wrapMode: Text.Wrap

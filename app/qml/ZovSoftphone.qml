@@ -9,7 +9,7 @@ import app
 Page {
     id: root
 
-    title: "ZOV Zivez"
+    title: Product.name
 
     // The toolkit's own texts (none are shown today) stay in English; every
     // text of the softphone is written in Portuguese where it is shown.

@@ -7,6 +7,8 @@ namespace zov::platform {
 
 StoredCredential::~StoredCredential() { WipeString(password); }
 
-std::string CredentialTarget() { return std::string("ZOV Zivez/SIP/") + zov::kSipDomain; }
+std::string CredentialTarget() {
+    return std::string(zov::kProductName) + "/SIP/" + zov::kSipDomain;
+}
 
 }  // namespace zov::platform

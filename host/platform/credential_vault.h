@@ -28,7 +28,8 @@ public:
     virtual VaultStatus Delete() = 0;
 };
 
-// "ZOV Zivez/SIP/" followed by the provider's SIP domain.
+// The product's name, "/SIP/" and the provider's SIP domain: "ZOV Zivez/SIP/"
+// and the domain is where every saved login already is.
 std::string CredentialTarget();
 
 // The vault of this platform for CredentialTarget(), shared by the process.

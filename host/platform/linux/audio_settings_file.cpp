@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "build_settings.h"
 #include "ini_settings_store.h"
 #include "user_config_folder.h"
 
@@ -25,6 +26,8 @@ std::filesystem::path UserConfigFolder() {
     return HomeFolder() / ".config";
 }
 
-std::filesystem::path AudioSettingsFile() { return UserConfigFolder() / "ZOV Zivez" / "Audio.ini"; }
+std::filesystem::path AudioSettingsFile() {
+    return UserConfigFolder() / zov::kProductName / "Audio.ini";
+}
 
 }  // namespace zov::platform

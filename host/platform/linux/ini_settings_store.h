@@ -34,7 +34,8 @@ private:
     std::filesystem::path file_;
 };
 
-// "ZOV Zivez/Audio.ini" in $XDG_CONFIG_HOME, or in ~/.config when unset.
+// "<product name>/Audio.ini" in $XDG_CONFIG_HOME, or in ~/.config when unset;
+// the levels users already stored are under "ZOV Zivez".
 std::filesystem::path AudioSettingsFile();
 
 }  // namespace zov::platform

@@ -1,5 +1,6 @@
 #include <pulse/pulseaudio.h>
 
+#include "build_settings.h"
 #include "default_audio_endpoint.h"
 
 namespace zov::platform {
@@ -81,7 +82,7 @@ std::optional<std::string> DefaultEndpointName(bool capture) {
     lookup.capture = capture;
     pa_mainloop* loop = pa_mainloop_new();
     if (loop == nullptr) return std::nullopt;
-    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "ZOV Zivez");
+    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), zov::kProductName);
     if (context != nullptr) {
         pa_context_set_state_callback(context, OnStateChanged, &lookup);
         if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {

@@ -24,6 +24,8 @@
 #include <tuple>
 #include <utility>
 
+#include "accessible_name.h"
+#include "build_settings.h"
 #include "call_history.h"
 #include "contact_book.h"
 #include "engine_messenger.h"
@@ -274,6 +276,28 @@ TEST_F(EveryScreenFitsTest, TheHistoryContactsAndSettingsTabs) {
     click(find("microphoneDeviceList"));
     check("settings-device-list");
     closePopups();
+}
+
+// The product's name comes from the build, through the module's Product: a
+// binding that loses its source shows an empty text and fails nothing else.
+TEST_F(EveryScreenFitsTest, TheWindowItsLogosAndTheVersionLineNameTheProduct) {
+    const QString product = QString::fromUtf8(kProductName);
+    const auto logoNamed = [&](const QString& name) {
+        return findWhere([&](QQuickItem* item) {
+            return item->inherits("QQuickImage") && test::accessibleName(item) == name;
+        });
+    };
+    openRoot();
+    EXPECT_EQ(root_->property("title").toString(), product);
+    EXPECT_NE(logoNamed(product), nullptr) << "the login's logo";
+
+    showHome();
+    EXPECT_NE(logoNamed(product), nullptr) << "the header's logo";
+    click(button("Ajustes"));
+    QQuickItem* version = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (version = find("versionLine")) != nullptr; }));
+    EXPECT_TRUE(version->property("text").toString().startsWith(product + " · versão "))
+        << version->property("text").toString().toStdString();
 }
 
 // The same whole window read by the keyboard: keys reach the control they

@@ -3,7 +3,6 @@
 #include <QPromise>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "accessible_name.h"
 #include "call_history.h"
 #include "contact_book.h"
 #include "contact_book_handle.h"
@@ -23,6 +23,7 @@
 namespace zov {
 namespace {
 
+using test::accessibleName;
 using test::WaitUntil;
 
 // QML warnings of the module's own files: a binding to a missing name, a
@@ -91,13 +92,6 @@ protected:
 
     void type(const char* text) {
         for (; *text != '\0'; ++text) QTest::keyClick(window_.get(), *text);
-    }
-
-    // The name a screen reader gives the item, read as its file's QML does.
-    static QString accessibleName(QQuickItem* item) {
-        return QQmlProperty(item, QStringLiteral("Accessible.name"), qmlContext(item))
-            .read()
-            .toString();
     }
 
     // The shown call buttons under `item`, by their accessible names.

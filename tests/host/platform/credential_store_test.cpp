@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "build_settings.h"
 #include "credential_replies.h"
 #include "credential_test_support.h"
 #include "keyring_probe.h"
@@ -115,6 +116,14 @@ TEST_F(CredentialStoreTest, ItemLackingUserOrPasswordReadsAsNull) {
 
     keyring_probe::StoreForeignItem(target_, "1001", "");
     EXPECT_TRUE(IsNull(ReadCredentialsReply()));
+}
+
+// The target is built from the product's name; the logins users saved are
+// under this one, and a renamed product must still find them.
+TEST_F(CredentialStoreTest, ALoginSavedUnderTheTargetUsersHaveReadsBack) {
+    keyring_probe::StoreForeignItem(std::string("ZOV Zivez/SIP/") + zov::kSipDomain, "1001",
+                                    "saved before");
+    EXPECT_TRUE(IsCredential(ReadCredentialsReply(), "1001", "saved before"));
 }
 
 TEST_F(CredentialStoreTest, OtherTargetsAreLeftAlone) {
