@@ -18,7 +18,8 @@ inline constexpr char kNotOnlineColour[] = "#EF6C00";
 
 constexpr const char* DotColour(bool online) { return online ? kOnlineColour : kNotOnlineColour; }
 
-// "Ramal 1001": the word the login screen asks the extension under.
+// "Ramal 1001": the word the login screen asks the extension under, and that
+// the home screen's header and the tray put before it.
 inline constexpr char kExtensionWord[] = "Ramal";
 
 }  // namespace zov::registration_look

@@ -85,13 +85,13 @@ AbstractButton {
         // Off the window's edge, as the header's margin.
         margins: Theme.spacingXLarge
         StateItem {
-            text: "Conectado"
+            text: RegistrationTexts.online
             marked: model.connectChecked
             enabled: model.connectEnabled
             onTriggered: chip.selected(true)
         }
         StateItem {
-            text: "Desconectado"
+            text: RegistrationTexts.offline
             marked: model.disconnectChecked
             enabled: model.disconnectEnabled
             onTriggered: chip.selected(false)

@@ -51,7 +51,7 @@ Item {
                     objectName: "extensionLabel"
                     Layout.fillWidth: true
                     Layout.minimumWidth: implicitWidth
-                    text: "Ramal " + home.extension
+                    text: RegistrationTexts.extensionWord + " " + home.extension
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.fontBody
                     elide: Text.ElideRight

@@ -60,7 +60,7 @@ Item {
 
             // Material's fields in this Qt drop their placeholder once
             // something is typed, so each field carries a label above it.
-            FieldLabel { text: "Ramal" }
+            FieldLabel { text: RegistrationTexts.extensionWord }
             RowLayout {
                 Layout.fillWidth: true
                 Icon { glyph: IconGlyphs.person; color: Theme.textSecondary }
@@ -71,7 +71,7 @@ Item {
                     text: login.extension
                     onTextEdited: login.extension = text
                     focus: true
-                    Accessible.name: "Ramal"
+                    Accessible.name: RegistrationTexts.extensionWord
                     KeyNavigation.tab: passwordField
                     Keys.onReturnPressed: passwordField.forceActiveFocus()
                     Keys.onEnterPressed: passwordField.forceActiveFocus()

@@ -446,9 +446,10 @@ TEST_F(SoftphoneEndToEndTest, KeysAloneFromTheLoginToACallAndBack) {
     ASSERT_TRUE(session_->Type("0"));
     ASSERT_TRUE(numberIs("10")) << "a click on the tab already shown took the keys";
     ASSERT_TRUE(ClickOn(window, kOnlineChip));
-    ASSERT_TRUE(Shows({"menu item", "Conectado"}));
+    const Control onlineEntry{"menu item", zov::registration_look::kOnlineLabel};
+    ASSERT_TRUE(Shows(onlineEntry));
     ASSERT_TRUE(session_->Key("Escape"));
-    ASSERT_TRUE(WaitUntil([&] { return !Find({"menu item", "Conectado"}); }));
+    ASSERT_TRUE(WaitUntil([&] { return !Find(onlineEntry); }));
     ASSERT_TRUE(session_->Type("09"));
     ASSERT_TRUE(numberIs("1009")) << "the status menu took the keys";
     ASSERT_TRUE(session_->Minimise(window));

@@ -29,6 +29,7 @@
 #include "call_history.h"
 #include "contact_book.h"
 #include "engine_messenger.h"
+#include "registration_look.h"
 #include "screen_layout.h"
 #include "tab_fixture.h"
 #include "transient_messages.h"
@@ -298,6 +299,33 @@ TEST_F(EveryScreenFitsTest, TheWindowItsLogosAndTheVersionLineNameTheProduct) {
     ASSERT_TRUE(WaitUntil([&] { return (version = find("versionLine")) != nullptr; }));
     EXPECT_TRUE(version->property("text").toString().startsWith(product + " · versão "))
         << version->property("text").toString().toStdString();
+}
+
+// The words registration_look.h gives the tray, through the module's
+// RegistrationTexts: the word before the extension on the login and in the
+// header, and the chip's menu entries, the states they switch to.
+TEST_F(EveryScreenFitsTest, TheExtensionAndTheChipsMenuUseTheTraysWords) {
+    namespace look = registration_look;
+    const QString extensionWord = QString::fromUtf8(look::kExtensionWord);
+    openRoot();
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (field = find("extensionField")) != nullptr; }));
+    EXPECT_EQ(test::accessibleName(field), extensionWord);
+    EXPECT_NE(findWhere([&](QQuickItem* item) {
+                  return item->inherits("QQuickLabel") && item->property("text") == extensionWord;
+              }),
+              nullptr)
+        << "the field's label";
+
+    showHome();
+    QQuickItem* header = find("extensionLabel");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->property("text").toString(), extensionWord + " " + kExtension);
+    click(find("connectionChip"));
+    settle();
+    for (const char* entry : {look::kOnlineLabel, look::kOfflineLabel}) {
+        EXPECT_NE(button(QString::fromUtf8(entry)), nullptr) << entry;
+    }
 }
 
 // The same whole window read by the keyboard: keys reach the control they
