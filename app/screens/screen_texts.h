@@ -3,6 +3,8 @@
 // Every sentence the screens' behaviour shows as a transient message, in one
 // place. Labels that only the QML lays out live in the QML files.
 
+#include "sip_channel_contract.h"
+
 namespace zov::texts {
 
 // Login
@@ -32,8 +34,12 @@ inline constexpr char kContactsNotUpdated[] = "Não foi possível atualizar os c
 
 // Settings
 inline constexpr char kLevelNotSet[] = "Não foi possível ajustar o nível de áudio.";
-inline constexpr char kSupportNotOpened[] = "Não foi possível abrir o WhatsApp.";
-inline constexpr char kStartupNotChanged[] = "Não foi possível alterar o início com o sistema.";
+// Where the host's error message (the contract's) already says what the user
+// asked for, the screen shows that one, also when no answer comes. The other
+// failures keep sentences of their own: the host's speak of its side (the
+// engine refused, a level was applied but not stored).
+inline constexpr auto& kSupportNotOpened = sip_channel::error::kSupportMessage;
+inline constexpr auto& kStartupNotChanged = sip_channel::error::kStartupMessage;
 inline constexpr char kDeviceNotChosen[] =
     "Não foi possível usar o dispositivo de áudio escolhido.";
 
