@@ -1,5 +1,5 @@
 // How a number is matched with a contact's, the same on both sides of the
-// channel: by its dialable characters (0-9, *, # and +) in order, once the
+// channel: by its dialable characters (kDialableCharacters) in order, once the
 // separators a number may be written with are dropped, so "1002",
 // "10-02" and "(10) 02" are one number. A text holding anything else (the
 // letters of a SIP name, say) is no number, and neither is one without a
@@ -16,7 +16,7 @@ namespace zov::sip_channel {
 
 // The number's dialable characters, or the empty text when it is no number.
 inline std::string ContactNumberKey(std::string_view text) {
-    constexpr std::string_view kDialable = "0123456789*#+";
+    constexpr std::string_view kDialable = kDialableCharacters;
     constexpr std::string_view kSeparators = " -.()/";
     std::string key;
     bool digit = false;

@@ -248,6 +248,17 @@ static_assert(
 // The digits of "sendDtmf" and "dtmfFailed", as the engine takes them.
 inline constexpr char kDtmfDigits[] = ZOV_SIP_DTMF_DIGITS;
 
+// The characters of a number the engine dials, as a number field keeps and a
+// contact stores them.
+inline constexpr char kDialableCharacters[] = ZOV_SIP_DIALABLE_CHARACTERS;
+
+// Whether a Unicode code point is one of kDialableCharacters. A code point,
+// never a UTF-16 unit cut to a byte: U+0130 would then pass for '0'.
+constexpr bool IsDialableCharacter(char32_t c) {
+    constexpr std::string_view kDialable = kDialableCharacters;
+    return c < 0x80 && kDialable.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
 // The bounds of "setContactNames": a contact book of the stores' largest
 // size, and room in the alert's texts (a balloon holds 256 UTF-16 units) for
 // a name beside the number.

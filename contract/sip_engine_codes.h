@@ -72,3 +72,8 @@ enum zov_sip_call_error_code {
 
 // zov_sip_send_dtmf() and zov_sip_take_failed_dtmf(): the DTMF digits.
 #define ZOV_SIP_DTMF_DIGITS "0123456789*#ABCD"
+
+// zov_sip_register()'s extension and the destinations of zov_sip_call() and
+// zov_sip_consult(): one or more of these. The UI's number fields and the
+// contact book hold the same, so whatever they keep can be dialled.
+#define ZOV_SIP_DIALABLE_CHARACTERS "0123456789*#+"

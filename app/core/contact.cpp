@@ -1,6 +1,7 @@
 #include "contact.h"
 
 #include "json_text.h"
+#include "sip_channel_contract.h"
 
 #include <QRandomGenerator>
 
@@ -31,7 +32,7 @@ QByteArray Contact::toJson() const {
 
 bool isDialableNumber(QStringView number) {
     return !number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || c == u'*' || c == u'#' || c == u'+';
+        return sip_channel::IsDialableCharacter(c.unicode());
     });
 }
 

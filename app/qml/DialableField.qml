@@ -1,9 +1,9 @@
 import QtQuick
 import app
 
-// A number field: whatever is typed or pasted keeps only 0-9, '*', '#' and
-// '+', in order, with the caret where the user left it. `edited` follows each
-// change the user made, after the filter.
+// A number field: whatever is typed or pasted keeps only the characters the
+// engine dials (DialableFilter), in order, with the caret where the user left
+// it. `edited` follows each change the user made, after the filter.
 ZovTextField {
     id: field
 

@@ -1,14 +1,10 @@
 #include "call_panel.h"
 
 #include "call_timer.h"
+#include "sip_channel_contract.h"
 
 namespace zov {
 namespace {
-
-bool isDialable(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('*') ||
-           c == QLatin1Char('#') || c == QLatin1Char('+');
-}
 
 constexpr CallButton kHangup{"Encerrar", ButtonEmphasis::Text, CallAction::Hangup};
 constexpr CallButton kConsult{"Transferência assistida", ButtonEmphasis::Outlined,
@@ -80,7 +76,7 @@ FilteredText filterDialable(const QString& text, int cursor) {
     FilteredText filtered;
     filtered.cursor = cursor;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isDialable(text[i])) {
+        if (sip_channel::IsDialableCharacter(text[i].unicode())) {
             filtered.text.append(text[i]);
         } else if (i < cursor) {
             --filtered.cursor;

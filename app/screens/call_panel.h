@@ -57,9 +57,9 @@ bool isConsultation(SipCallState state);
 // "1002 em espera": the party a consultation holds, by number or name.
 QString waitingLine(const QString& party);
 
-// `text` with everything but 0-9, '*', '#' and '+' dropped, the rest in
-// order; `cursor` (a position in `text`) moves left by the characters
-// dropped before it.
+// `text` with everything but the dialable characters (kDialableCharacters of
+// the contract) dropped, the rest in order; `cursor` (a position in `text`) moves left by the
+// characters dropped before it.
 struct FilteredText {
     QString text;
     int cursor = 0;

@@ -14,8 +14,9 @@ class DialableFilter : public QObject {
     QML_SINGLETON
 
 public:
-    // {"text", "cursor"}: `text` without the characters other than 0-9, '*',
-    // '#' and '+', and the cursor moved back by those dropped before it.
+    // {"text", "cursor"}: `text` with only its dialable characters (the
+    // contract's kDialableCharacters), and the cursor moved back by those
+    // dropped before it.
     Q_INVOKABLE QVariantMap filter(const QString& text, int cursor) const;
 };
 

@@ -36,7 +36,7 @@ private:
 // presses before Qt Quick delivers them to the focused item, and change
 // where they go only when the focused item would drop them.
 //
-// While the dial pad shows, digits, '*', '#', '+', Backspace and Enter go
+// While the dial pad shows, the dialable characters, Backspace and Enter go
 // to its number field: after a click on a tab or the chip, after a menu
 // closed (Qt then leaves the focus on the window's root), after the window
 // came back from the tray. A text field of a dialog or a page keeps its own

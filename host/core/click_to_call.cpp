@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "build_settings.h"
+#include "sip_engine_codes.h"
 
 namespace host {
 namespace {
@@ -13,8 +14,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // What a written number may hold besides its digits: the dialable signs and
 // the visual separators of RFC 3966, plus the space people type.
 bool IsNumberCharacter(char c) {
-    return IsDigit(c) || c == '*' || c == '#' || c == '+' || c == '-' || c == '.' || c == '(' ||
-           c == ')' || c == ' ';
+    return std::string_view(ZOV_SIP_DIALABLE_CHARACTERS "-.() ").find(c) != std::string_view::npos;
 }
 
 bool IsSplitNumberPart(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "engine_state.h"
 
 #include <chrono>
+#include <string_view>
 
 #include "engine_clock.h"
 
@@ -22,8 +23,8 @@ int64_t monotonic_now_ns() {
 bool is_valid_extension(const char* text) {
     if (text == nullptr || *text == '\0') return false;
     for (const char* c = text; *c != '\0'; ++c) {
-        const bool digit = *c >= '0' && *c <= '9';
-        if (!digit && *c != '*' && *c != '+' && *c != '#') return false;
+        if (std::string_view(ZOV_SIP_DIALABLE_CHARACTERS).find(*c) == std::string_view::npos)
+            return false;
     }
     return true;
 }

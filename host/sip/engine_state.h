@@ -56,7 +56,7 @@ LinphoneCall* current_call();
 // Error, End and Released all mean the call is over.
 bool call_has_ended(const LinphoneCall* call);
 
-// Non-null, non-empty, and only 0-9 * + #.
+// Non-null, non-empty, and only ZOV_SIP_DIALABLE_CHARACTERS.
 bool is_valid_extension(const char* text);
 
 // The engine allows one call, two during an attended transfer. liblinphone

@@ -92,6 +92,7 @@ TEST_F(ContactBookTest, RefusesEmptyNamesAndNumbersThatCannotBeDialed) {
         {"Ana", "1001-2", false}, {"Ana", "12a", false},           {"Ana", "   ", false},
         {"Ana", "", false},       {"Ana", "10 01", false},         {"   ", "1001", false},
         {"", "1001", false},      {"Ana", "1001\n", true},         {"Ana", "(11)", false},
+        {"Ana", "1İ", false},
     };
     writeContacts("[]");
     for (const Case& c : cases) {

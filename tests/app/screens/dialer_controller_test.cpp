@@ -85,6 +85,8 @@ TEST(CallPanelTest, NumberFieldsKeepOnlyDialableCharacters) {
         {"+55 *9#", 7, "+55*9#", 6},
         {"abc", 1, "", 0},
         {"١٢", 2, "", 0},  // digits of another script are not dialable
+        // Letters whose UTF-16 unit ends in the byte of '0' and of '*'.
+        {"İ1Ī", 3, "1", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

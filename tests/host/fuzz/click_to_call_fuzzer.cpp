@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "click_to_call.h"
+#include "sip_engine_codes.h"
 
 namespace {
 
@@ -21,7 +22,10 @@ bool IsWrittenNumber(const std::string& number) {
     bool digit = false;
     for (const char c : number) {
         digit = digit || (c >= '0' && c <= '9');
-        if (std::string_view("0123456789*#+-.() ").find(c) == std::string_view::npos) return false;
+        if (std::string_view(ZOV_SIP_DIALABLE_CHARACTERS "-.() ").find(c) ==
+            std::string_view::npos) {
+            return false;
+        }
     }
     return digit;
 }
