@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "build_settings.h"
+#include "xdg_base_folder.h"
 
 namespace zov {
 
@@ -14,13 +15,10 @@ namespace {
 // The temporary folder is emptied at reboot here, so the history would not
 // survive one; the XDG data folder is where per-user data belongs.
 QString xdgDataFolder() {
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    // The XDG rules ask to ignore a relative value.
-    if (QDir::isAbsolutePath(xdg)) return QDir::toNativeSeparators(xdg);
+    if (const char* named = xdg::NamedFolder(xdg::kDataHome)) return QString::fromLocal8Bit(named);
     const QString home = qEnvironmentVariable("HOME");
     if (home.isEmpty()) return {};
-    return joinPath(joinPath(QDir::toNativeSeparators(home), QStringLiteral(".local")),
-                    QStringLiteral("share"));
+    return joinPath(home, QString::fromLatin1(xdg::kDataHome.defaultUnderHome));
 }
 #endif
 

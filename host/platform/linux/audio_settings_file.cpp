@@ -6,6 +6,7 @@
 #include "build_settings.h"
 #include "ini_settings_store.h"
 #include "user_config_folder.h"
+#include "xdg_base_folder.h"
 
 namespace zov::platform {
 namespace {
@@ -19,11 +20,8 @@ std::filesystem::path HomeFolder() {
 }  // namespace
 
 std::filesystem::path UserConfigFolder() {
-    // A relative XDG_CONFIG_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        return xdg;
-    }
-    return HomeFolder() / ".config";
+    if (const char* named = xdg::NamedFolder(xdg::kConfigHome)) return named;
+    return HomeFolder() / xdg::kConfigHome.defaultUnderHome;
 }
 
 std::filesystem::path AudioSettingsFile() {

@@ -35,6 +35,8 @@ TEST(StoreLocationTest, BaseFolderFollowsTheEnvironment) {
         {"no XDG_DATA_HOME", kUnset, kUnset, "/home/u", "/home/u/.local/share"},
         {"empty XDG_DATA_HOME", "", "", "/home/u", "/home/u/.local/share"},
         {"relative XDG_DATA_HOME ignored", "", "data", "/home/u", "/home/u/.local/share"},
+        // Qt calls a path starting with ':' absolute (a resource); on disk it is not.
+        {"resource-like XDG_DATA_HOME ignored", "", ":/data", "/home/u", "/home/u/.local/share"},
         {"nothing else: temporary folder", "", kUnset, kUnset, nullptr},
         {"empty HOME: temporary folder", kUnset, "", "", nullptr},
     };
