@@ -12,9 +12,10 @@ physical_folder() {
     (cd "$1" 2>/dev/null && pwd -P) || true
 }
 
-# The value of an INTERNAL entry of a CMake cache.
+# The value of an entry of a CMake cache, of whatever type: a build setting
+# (ZOV_SIP_PORT:STRING) or CMake's own (CMAKE_HOME_DIRECTORY:INTERNAL).
 cache_entry() {  # cache file, entry name
-    sed -n "/^$2:INTERNAL=/{s///p;q}" "$1"
+    sed -n "/^$2:[A-Z]*=/{s///p;q}" "$1"
 }
 
 forget_foreign_cache() {  # build folder, absolute or from the current folder

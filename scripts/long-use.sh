@@ -9,7 +9,8 @@
 #
 #   scripts/long-use.sh [ENGINE_CALLS] [PROGRAM_CALLS]   (500 and 200)
 #
-# Needs UDP 127.0.0.1:5060 free: each part starts its own Kamailio.
+# Needs the build's ZOV_SIP_PORT free on UDP 127.0.0.1: each part starts its
+# own Kamailio.
 set -euo pipefail
 
 engine_calls=${1:-500}

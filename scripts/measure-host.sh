@@ -13,10 +13,10 @@
 # Run by hand: scripts/measure-host.sh [build-dir]   (default: build)
 # Settings (environment): ZOV_MEASURE_ROUNDS (5), ZOV_MEASURE_QUIET seconds
 # before memory is read (30), ZOV_MEASURE_CPU seconds of each CPU sample (60).
-# It starts its own Xvfb, openbox, trayer and Kamailio (UDP 127.0.0.1:5060, on
-# a loopback of its own where it may: scripts/own-loopback.sh) and stops them
-# all when it ends. Run it on an otherwise
-# idle machine: the figures are wall-clock and CPU times.
+# It starts its own Xvfb, openbox, trayer and Kamailio (UDP 127.0.0.1 at the
+# build's ZOV_SIP_PORT, on a loopback of its own where it may:
+# scripts/own-loopback.sh) and stops them all when it ends. Run it on an
+# otherwise idle machine: the figures are wall-clock and CPU times.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,6 +39,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" --preset default -B "$build" >/dev/null
 fi
 cmake --build "$build" --target zov_softphone zov_app bare_quick_window >/dev/null
+# The port the softphone was built to register on, as /proc/net/udp writes it.
+provider_port=$(cache_entry "$build/CMakeCache.txt" ZOV_SIP_PORT)
+[ -n "$provider_port" ] || { echo "$build/CMakeCache.txt names no ZOV_SIP_PORT" >&2; exit 1; }
+provider_port_hex=$(printf ':%04X ' "$provider_port")
 
 work=$(mktemp -d /tmp/zov-measure-XXXXXX)
 pids=()
@@ -88,15 +92,16 @@ wait_for 10 sh -c 'xdotool search --name "^xmessage$" >/dev/null 2>&1' ||
     { echo "xmessage did not start" >&2; exit 1; }
 other=$(xdotool search --name '^xmessage$' | head -n1)
 
-if grep -qi ':13C4 ' /proc/net/udp; then
-    echo "UDP port 5060 is taken; stop whatever holds it (a provider test?) first" >&2
+if grep -qi "$provider_port_hex" /proc/net/udp; then
+    echo "UDP port $provider_port is taken; stop whatever holds it (a provider test?) first" >&2
     exit 1
 fi
 mkdir "$work/kamailio"
-setsid /usr/sbin/kamailio -f "$root/tests/fixtures/kamailio/kamailio.cfg" -Y "$work/kamailio" \
-    -DD -E >"$work/kamailio.log" 2>&1 &
+setsid /usr/sbin/kamailio -f "$root/tests/fixtures/kamailio/kamailio.cfg" \
+    -A "PROVIDER_PORT=$provider_port" -Y "$work/kamailio" -DD -E >"$work/kamailio.log" 2>&1 &
 pids+=($!)
-wait_for 10 grep -qi ':13C4 ' /proc/net/udp || { echo "Kamailio did not start" >&2; exit 1; }
+wait_for 10 grep -qi "$provider_port_hex" /proc/net/udp ||
+    { echo "Kamailio did not start" >&2; exit 1; }
 
 # The softphone's folder as shipped; the executable is copied, since the host
 # finds data/ next to its resolved path.

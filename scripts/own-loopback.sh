@@ -1,8 +1,8 @@
 # Sourced by the scripts run by hand that start their own Kamailio on
-# 127.0.0.1:5060: run_on_own_loopback COMMAND... runs the command in a network
-# namespace of its own (with its own loopback) when this user may create one,
-# so the tests' provider on the shared loopback is left alone; else as is,
-# and then the port must be free.
+# 127.0.0.1 at the build's ZOV_SIP_PORT: run_on_own_loopback COMMAND... runs
+# the command in a network namespace of its own (with its own loopback) when
+# this user may create one, so the tests' provider on the shared loopback is
+# left alone; else as is, and then the port must be free.
 #
 # A namespace has nothing but its loopback, and liblinphone takes a machine
 # whose only address is 127.0.0.1 for one without a network: once a call

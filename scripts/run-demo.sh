@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the softphone against a local
-# demo provider: Kamailio on 127.0.0.1:5060 (extensions 1001-1006) and two
-# demo peers, 1002 and 1003, that answer every call with a recorded voice.
+# demo provider: Kamailio on 127.0.0.1 at the build's ZOV_SIP_PORT (extensions
+# 1001-1006) and two demo peers, 1002 and 1003, that answer every call with a
+# recorded voice.
 # Log in as 1001 and call 1002 or 1003.
 #
 # When the softphone exits, or on Ctrl-C, everything this script started is
@@ -32,7 +33,9 @@ build_default
 bin=$root/build/bin
 
 provider_config=$root/tests/fixtures/kamailio/kamailio.cfg
-provider_port=5060
+# The port the softphone was built to register on.
+provider_port=$(cache_entry build/CMakeCache.txt ZOV_SIP_PORT)
+[ -n "$provider_port" ] || fail "build/CMakeCache.txt names no ZOV_SIP_PORT"
 # The demo extensions and their passwords, as the provider config knows them.
 declare -A peer_passwords=([1002]=senha1002 [1003]=senha1003)
 start_deadline_tenths=150
@@ -115,8 +118,8 @@ kamailio=/usr/sbin/kamailio
 mkdir "$run/kamailio"
 # A session of its own: on shutdown Kamailio signals its whole process group,
 # which must not include this script.
-setsid "$kamailio" -f "$provider_config" -Y "$run/kamailio" -DD -E \
-    >"$run/kamailio.log" 2>&1 </dev/null &
+setsid "$kamailio" -f "$provider_config" -A "PROVIDER_PORT=$provider_port" -Y "$run/kamailio" \
+    -DD -E >"$run/kamailio.log" 2>&1 </dev/null &
 kamailio_pid=$!
 provider_up() {
     kill -0 "$kamailio_pid" 2>/dev/null || return 0

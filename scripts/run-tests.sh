@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
 #
-# The tests use real components: Kamailio on 127.0.0.1:5060 (started by each
-# test program), liblinphone peers, SIPp, and a PulseAudio server with null
-# devices so liblinphone sees a microphone and a speaker without a sound card.
+# The tests use real components: Kamailio on 127.0.0.1 at the build's
+# ZOV_SIP_PORT (started by each test program), liblinphone peers, SIPp, and a
+# PulseAudio server with null devices so liblinphone sees a microphone and a
+# speaker without a sound card.
 # A second build with AddressSanitizer and UndefinedBehaviorSanitizer runs the
 # tests labelled "sanitizer" (the engine, host channel and UI behaviour tests)
 # again (skip it with ZOV_SKIP_SANITIZERS=1), the Win32 host is cross-built

@@ -25,7 +25,7 @@ bool Pump(Done done, std::chrono::milliseconds deadline = std::chrono::seconds(1
     return true;
 }
 
-// Starts Kamailio on 127.0.0.1:5060, the demo peer (which answers at once and
+// Starts Kamailio on the provider's port, the demo peer (which answers at once and
 // hangs up after `peerHangupSeconds`) and the engine, and registers both.
 // Stops them all when it goes. Check `error()` before use.
 class DemoLine {

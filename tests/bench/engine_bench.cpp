@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine_state.h"
 #include "kamailio_server.h"
@@ -39,11 +40,17 @@ void BM_IdleIterateRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleIterateRaw);
 
+// "sip:<user@>host:port;transport=udp" on the tests' provider.
+std::string ProviderUri(const std::string& user = "") {
+    return "sip:" + (user.empty() ? "" : user + "@") + zovtest::kProviderHost + ":" +
+           std::to_string(zovtest::kProviderPort) + ";transport=udp";
+}
+
 LinphoneAccount* RawRegister(LinphoneCore* core) {
     LinphoneAccountParams* params = linphone_core_create_account_params(core);
     LinphoneAddress* identity = linphone_address_new("sip:1001@127.0.0.1");
     linphone_account_params_set_identity_address(params, identity);
-    linphone_account_params_set_server_addr(params, "sip:127.0.0.1:5060;transport=udp");
+    linphone_account_params_set_server_addr(params, ProviderUri().c_str());
     linphone_account_params_enable_register(params, TRUE);
     linphone_account_params_set_expires(params, 300);
     LinphoneAuthInfo* auth =
@@ -126,7 +133,7 @@ void BM_CallSetupRaw(benchmark::State& state) {
     });
     for (auto _ : state) {
         const auto begin = Clock::now();
-        LinphoneAddress* target = linphone_address_new("sip:1002@127.0.0.1:5060;transport=udp");
+        LinphoneAddress* target = linphone_address_new(ProviderUri("1002").c_str());
         LinphoneCallParams* params = linphone_core_create_call_params(core, nullptr);
         linphone_call_params_enable_video(params, FALSE);
         LinphoneCall* call = linphone_core_invite_address_with_params(core, target, params);

@@ -77,7 +77,9 @@ protected:
     DemoPeerProcess& StartDemo(const std::vector<std::string>& arguments) {
         demo_ = std::make_unique<DemoPeerProcess>(arguments);
         EXPECT_TRUE(demo_->Started()) << demo_->StartError();
-        EXPECT_TRUE(WaitUntil([&] { return demo_->Reported("registered on 127.0.0.1:5060"); }))
+        const std::string registered = std::string("registered on ") + zovtest::kProviderHost +
+                                       ":" + std::to_string(zovtest::kProviderPort);
+        EXPECT_TRUE(WaitUntil([&] { return demo_->Reported(registered); }))
             << "the demo peer did not register; it said:\n"
             << demo_->Output() << demo_->Errors();
         return *demo_;

@@ -308,7 +308,7 @@ TEST(KamailioServerTest, RestartsAtOnceAndNamesAPortHeldByOthers) {
     addr.sin_port = htons(kProviderPort);
     inet_pton(AF_INET, kProviderHost, &addr.sin_addr);
     ASSERT_EQ(bind(squatter, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0)
-        << "Stop left UDP 5060 bound";
+        << "Stop left UDP " << kProviderPort << " bound";
     EXPECT_NE(KamailioServer::Start().find("already in use"), std::string::npos);
     close(squatter);
 

@@ -81,6 +81,10 @@ bool AnswersOptions(int attempt) {
 
 std::string LogPath() { return gRuntimeDir + "/kamailio.log"; }
 
+std::string ProviderAddress() {
+    return std::string("UDP ") + kProviderHost + ":" + std::to_string(kProviderPort);
+}
+
 void StopLocked(bool reportLog = true) {
     if (gPid > 0) {
         // Kamailio logs errors only, so anything it said while serving belongs in
@@ -112,16 +116,17 @@ std::string KamailioServer::Start() {
     const std::string config = std::string(ZOV_FIXTURES_DIR) + "/kamailio/kamailio.cfg";
     if (!std::filesystem::exists(config)) return "the provider config " + config + " is missing";
     if (detail::UdpPortTaken(kProviderHost, kProviderPort)) {
-        return "UDP 127.0.0.1:5060 is already in use by another process; stop it before running "
-               "the "
-               "tests";
+        return ProviderAddress() +
+               " is already in use by another process; stop it before running the tests";
     }
     gRuntimeDir = detail::MakeTempDir("zov-kamailio");
     if (gRuntimeDir.empty()) return "cannot create a runtime folder for Kamailio";
 
     std::string error;
-    gPid = detail::SpawnChild({binary, "-f", config, "-Y", gRuntimeDir, "-DD", "-E"}, "/dev/null",
-                              LogPath(), &error);
+    gPid = detail::SpawnChild(
+        {binary, "-f", config, "-A", "PROVIDER_PORT=" + std::to_string(kProviderPort), "-Y",
+         gRuntimeDir, "-DD", "-E"},
+        "/dev/null", LogPath(), &error);
     if (gPid < 0) {
         StopLocked();
         return "cannot start Kamailio: " + error;
@@ -137,8 +142,9 @@ std::string KamailioServer::Start() {
         kStartDeadline);
     if (up && !exited) return {};
 
-    std::string message = exited ? "Kamailio " + how + " while starting"
-                                 : "Kamailio did not answer on UDP 127.0.0.1:5060 within 10 s";
+    std::string message = exited
+                              ? "Kamailio " + how + " while starting"
+                              : "Kamailio did not answer on " + ProviderAddress() + " within 10 s";
     if (exited) gPid = -1;
     const std::string log = detail::TailOfFile(LogPath(), 4096);
     if (!log.empty()) message += "; it said:\n" + log;

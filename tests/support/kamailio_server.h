@@ -1,7 +1,7 @@
 #pragma once
 
 // The SIP provider every provider test talks to: Kamailio with the fixture
-// config on 127.0.0.1:5060, knowing the extensions below. One instance per
+// config on kProviderHost:kProviderPort, knowing the extensions below. One instance per
 // test program; ctest serialises the programs that use it (RESOURCE_LOCK
 // sip_provider, see zov_add_provider_test).
 
@@ -37,7 +37,7 @@ inline constexpr char kBusyPrefixDestination[] = "9486";
 
 class KamailioServer {
 public:
-    // Starts Kamailio on 127.0.0.1:5060 with the fixture config and a fresh
+    // Starts Kamailio on the provider's port with the fixture config and a fresh
     // runtime folder, and waits (with a deadline) until it answers an OPTIONS.
     // Returns an empty string on success (also when this process already
     // started it), otherwise what went wrong.

@@ -40,7 +40,7 @@ public:
         fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(5060);
+        address.sin_port = htons(zovtest::kProviderPort);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bound_ =
             fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
@@ -112,7 +112,8 @@ TEST_F(ProviderOutageTest, ALoginTheProviderRefusesEndsWithTheRefusal) {
     for (const char* status : {"403 Forbidden", "404 Not Found", "503 Service Unavailable"}) {
         SCOPED_TRACE(status);
         messages_.clear();
-        const auto registrar = zovtest::SippPeer::Start(RefusingRegistrar(status), 5060);
+        const auto registrar =
+            zovtest::SippPeer::Start(RefusingRegistrar(status), zovtest::kProviderPort);
         ASSERT_TRUE(registrar->Running()) << registrar->Error();
         const auto screen = logIn();
         EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kRegistrationRefused)});
@@ -124,7 +125,7 @@ TEST_F(ProviderOutageTest, ALoginTheProviderRefusesEndsWithTheRefusal) {
 
 TEST_F(ProviderOutageTest, ALoginNobodyAnswersEndsAtTheTimeLimitAndCanBeTriedAgain) {
     BlackHole provider;
-    ASSERT_TRUE(provider.bound()) << "UDP 127.0.0.1:5060 is taken";
+    ASSERT_TRUE(provider.bound()) << "UDP port " << zovtest::kProviderPort << " is taken";
     auto screen = std::make_unique<LoginController>();
     screen->open();
     ASSERT_TRUE(WaitUntil([&] { return !screen->workingWithCredentials(); }));
