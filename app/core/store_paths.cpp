@@ -29,10 +29,10 @@ QString joinPath(const QString& folder, const QString& name) {
 }
 
 QString localDataFolder() {
-    const QString localAppData = qEnvironmentVariable("LOCALAPPDATA");
+    QString localAppData = qEnvironmentVariable("LOCALAPPDATA");
     if (!localAppData.isEmpty()) return localAppData;
 #ifndef Q_OS_WIN
-    const QString xdg = xdgDataFolder();
+    QString xdg = xdgDataFolder();
     if (!xdg.isEmpty()) return xdg;
 #endif
     return QDir::toNativeSeparators(QDir::tempPath());
