@@ -4,6 +4,7 @@
 // host/windows/window_constants.h).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "build_settings.h"
@@ -25,8 +26,8 @@ inline constexpr const char* kWindowTitle = zov::kProductName;
 // True when the UTF-16 `wide` holds the same ASCII text as `narrow`: for the
 // Windows host's wide copies of these texts, checked where they are typed.
 constexpr bool SameAsciiText(const wchar_t* wide, std::string_view narrow) {
-    for (const unsigned char c : narrow) {
-        if (static_cast<unsigned>(*wide++) != c) return false;
+    for (std::size_t i = 0; i < narrow.size(); ++i, ++wide) {
+        if (*wide != static_cast<wchar_t>(static_cast<unsigned char>(narrow[i]))) return false;
     }
     return *wide == L'\0';
 }
