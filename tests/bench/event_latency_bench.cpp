@@ -26,10 +26,10 @@
 
 #include "await.h"
 #include "engine_state.h"
-#include "test_host.h"
 #include "kamailio_server.h"
 #include "sip_gateway.h"
 #include "sip_peer.h"
+#include "test_host.h"
 #include "zov_sip.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
-#include "test_host.h"
 #include "sip_gateway.h"
+#include "test_host.h"
 #include "zov_sip.h"
 
 namespace zov {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "await.h"
-#include "test_host.h"
 #include "manual_clock.h"
 #include "sip_gateway.h"
+#include "test_host.h"
 #include "transient_messages.h"
 #include "zov_sip.h"
 

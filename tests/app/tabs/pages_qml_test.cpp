@@ -347,8 +347,9 @@ TEST_F(PagesQmlTest, AHistoryRowShowsALongNumberWholeBesideItsCallButton) {
         CallRecord{number, true, false, QDateTime::currentDateTime(), std::chrono::seconds(0)},
         CallRecord{number, false, true, QDateTime::currentDateTime(), std::chrono::seconds(9)}});
     promise.finish();
-    QQuickItem* page = open(
-        "History", {{"historyLoad", QVariant::fromValue(new HistoryLoad(promise.future(), &home))}});
+    QQuickItem* page =
+        open("History",
+             {{"historyLoad", QVariant::fromValue(new HistoryLoad(promise.future(), &home))}});
     ASSERT_NE(page, nullptr);
     QList<QQuickItem*> peers, statuses, buttons;
     ASSERT_TRUE(WaitUntil([&] {

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "await.h"
-#include "test_host.h"
 #include "sip_gateway.h"
+#include "test_host.h"
 #include "transient_messages.h"
 #include "zov_sip.h"
 

@@ -154,7 +154,8 @@ TEST_F(IniSettingsStoreTest, WriteFailsWhereTheValueCannotBeKept) {
         const fs::path folder = scratch.Path() / "config" / "ZOV Zivez";
         const fs::path file = folder / "Audio.ini";
         c.arrange(folder, file);
-        const std::optional<std::uint32_t> before = IniSettingsStore(file).ReadNumber("SpeakerGain");
+        const std::optional<std::uint32_t> before =
+            IniSettingsStore(file).ReadNumber("SpeakerGain");
 
         IniSettingsStore store(file);
         EXPECT_FALSE(store.WriteNumber(kSpeakerGainValue, 20));

@@ -122,7 +122,8 @@ TEST(TrayStatusTest, TheFollowerAnswersOnlyForAChange) {
     };
     for (const auto& tick : ticks) {
         SCOPED_TRACE(std::string(tick.extension) + " " + std::to_string(int(tick.code)));
-        const std::optional<host::TrayStatus> answer = follower.StatusIfChanged(tick.code, tick.extension);
+        const std::optional<host::TrayStatus> answer =
+            follower.StatusIfChanged(tick.code, tick.extension);
         ASSERT_EQ(answer.has_value(), tick.answers);
         if (answer) {
             EXPECT_EQ(*answer, host::TrayStatusFor(tick.code, tick.extension));
