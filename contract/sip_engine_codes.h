@@ -41,7 +41,10 @@ enum zov_sip_call_state_code {
     ZOV_SIP_CALL_UPDATING = 18,
     ZOV_SIP_CALL_RELEASED = 19,
     ZOV_SIP_CALL_EARLY_UPDATED_BY_REMOTE = 20,
-    ZOV_SIP_CALL_EARLY_UPDATING = 21
+    ZOV_SIP_CALL_EARLY_UPDATING = 21,
+    // The highest code: a new code goes above it and moves it, so the tests
+    // that walk every code meet the new one.
+    ZOV_SIP_CALL_LAST_CODE = ZOV_SIP_CALL_EARLY_UPDATING
 };
 
 // zov_sip_transfer_phase(): the attended transfer's phase. From IDLE it runs

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "sip_channel_contract.h"
+
 namespace host {
 namespace {
-
-constexpr std::string_view kDialCharacters = "0123456789+*#";
 
 bool IsIdentified(std::string_view peer) {
     if (peer.empty() || peer.size() > 48) return false;
     const bool dialable = std::all_of(peer.begin(), peer.end(), [](char c) {
-        return kDialCharacters.find(c) != std::string_view::npos;
+        return zov::sip_channel::IsDialableCharacter(static_cast<unsigned char>(c));
     });
     const bool has_digit =
         std::any_of(peer.begin(), peer.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "contact_number_key.h"
@@ -26,36 +27,58 @@ TEST(ChannelContractTest, RegistrationCodesMapToWireNames) {
     }
 }
 
-TEST(ChannelContractTest, CallStateAndPhaseMapToWireNames) {
+// Every code the engine can report has its row, so a code added to the
+// contract without a decision about what the UI shows fails here instead of
+// silently showing "progress".
+TEST(ChannelContractTest, EveryCallStateCodeMapsToItsWireName) {
+    const std::map<int32_t, const char*> expected = {
+        {ZOV_SIP_CALL_NONE, "idle"},
+        {ZOV_SIP_CALL_IDLE, "progress"},
+        {ZOV_SIP_CALL_INCOMING_RECEIVED, "incoming"},
+        {ZOV_SIP_CALL_PUSH_INCOMING_RECEIVED, "progress"},
+        {ZOV_SIP_CALL_OUTGOING_INIT, "progress"},
+        {ZOV_SIP_CALL_OUTGOING_PROGRESS, "progress"},
+        {ZOV_SIP_CALL_OUTGOING_RINGING, "progress"},
+        {ZOV_SIP_CALL_OUTGOING_EARLY_MEDIA, "progress"},
+        {ZOV_SIP_CALL_CONNECTED, "connected"},
+        {ZOV_SIP_CALL_STREAMS_RUNNING, "connected"},
+        {ZOV_SIP_CALL_PAUSING, "holding"},
+        {ZOV_SIP_CALL_PAUSED, "held"},
+        {ZOV_SIP_CALL_RESUMING, "holding"},
+        {ZOV_SIP_CALL_REFERRED, "progress"},
+        {ZOV_SIP_CALL_ERROR, "failed"},
+        {ZOV_SIP_CALL_END, "idle"},
+        {ZOV_SIP_CALL_PAUSED_BY_REMOTE, "remoteHold"},
+        {ZOV_SIP_CALL_UPDATED_BY_REMOTE, "progress"},
+        {ZOV_SIP_CALL_INCOMING_EARLY_MEDIA, "progress"},
+        {ZOV_SIP_CALL_UPDATING, "progress"},
+        {ZOV_SIP_CALL_RELEASED, "idle"},
+        {ZOV_SIP_CALL_EARLY_UPDATED_BY_REMOTE, "progress"},
+        {ZOV_SIP_CALL_EARLY_UPDATING, "progress"},
+    };
+    for (int32_t code = ZOV_SIP_CALL_NONE; code <= ZOV_SIP_CALL_LAST_CODE; ++code) {
+        const auto row = expected.find(code);
+        ASSERT_NE(row, expected.end()) << "call-state code " << code << " has no row here";
+        EXPECT_STREQ(CallStateName(static_cast<CallState>(code), TransferPhase::Idle), row->second)
+            << "code " << code;
+    }
+    EXPECT_EQ(expected.size(), std::size_t(ZOV_SIP_CALL_LAST_CODE - ZOV_SIP_CALL_NONE + 1))
+        << "a row for a code the contract does not have";
+    EXPECT_STREQ(CallStateName(static_cast<CallState>(42), TransferPhase::Idle), "progress")
+        << "an unknown code";
+}
+
+// A transfer's phase names the state whatever the call's own code says; an
+// unknown phase leaves the call's own name.
+TEST(ChannelContractTest, TransferPhasesMapToWireNames) {
     using C = CallState;
     using P = TransferPhase;
-    const auto unknownCall = [](int32_t code) { return static_cast<C>(code); };
     const auto unknownPhase = [](int32_t code) { return static_cast<P>(code); };
     const struct {
         CallState call_state;
         TransferPhase phase;
         const char* name;
     } cases[] = {
-        {C::None, P::Idle, "idle"},
-        {C::IncomingReceived, P::Idle, "incoming"},
-        {C::PushIncomingReceived, P::Idle, "progress"},
-        {C::OutgoingInit, P::Idle, "progress"},
-        {C::OutgoingProgress, P::Idle, "progress"},
-        {C::OutgoingEarlyMedia, P::Idle, "progress"},
-        {C::Connected, P::Idle, "connected"},
-        {C::StreamsRunning, P::Idle, "connected"},
-        {C::Pausing, P::Idle, "holding"},
-        {C::Paused, P::Idle, "held"},
-        {C::Resuming, P::Idle, "holding"},
-        {C::Referred, P::Idle, "progress"},
-        {C::Error, P::Idle, "failed"},
-        {C::End, P::Idle, "idle"},
-        {C::PausedByRemote, P::Idle, "remoteHold"},
-        {C::UpdatedByRemote, P::Idle, "progress"},
-        {C::Released, P::Idle, "idle"},
-        {C::EarlyUpdatedByRemote, P::Idle, "progress"},
-        {C::Idle, P::Idle, "progress"},
-        {unknownCall(42), P::Idle, "progress"},
         {C::Paused, P::Pausing, "consulting"},
         {C::OutgoingInit, P::Consulting, "consulting"},
         {C::StreamsRunning, P::ConsultReady, "consultReady"},
