@@ -9,19 +9,19 @@
 
 namespace zovbench {
 
-using zovtest::detail::ChildExited;
-using zovtest::detail::SpawnChild;
-using zovtest::detail::StopChild;
+using zov::test::detail::ChildExited;
+using zov::test::detail::SpawnChild;
+using zov::test::detail::StopChild;
 
 DemoLine::DemoLine(int peerHangupSeconds) {
-    if (std::string error = zovtest::KamailioServer::Start(); !error.empty()) {
+    if (std::string error = zov::test::KamailioServer::Start(); !error.empty()) {
         error_ = "Kamailio: " + error;
         return;
     }
     providerStarted_ = true;
     // The demo peer reads its password from the environment, never argv.
     setenv("ZOV_DEMO_PASSWORD", "senha1002", 1);
-    scratch_ = zovtest::detail::MakeTempDir("zov-bench");
+    scratch_ = zov::test::detail::MakeTempDir("zov-bench");
     const std::string peerOutput = scratch_ + "/peer.out";
     std::string error;
     peer_ = SpawnChild({ZOV_DEMO_PEER_PATH, "--extension", "1002", "--ring-seconds", "0",
@@ -33,7 +33,7 @@ DemoLine::DemoLine(int peerHangupSeconds) {
         return;
     }
     const auto peerRegistered = [&] {
-        return zovtest::detail::TailOfFile(peerOutput, 4096).find("registered on") !=
+        return zov::test::detail::TailOfFile(peerOutput, 4096).find("registered on") !=
                std::string::npos;
     };
     if (zov_sip_start() != 0 || zov_sip_register("1001", "senha1001") != 0 || !Pump([&] {
@@ -47,8 +47,8 @@ DemoLine::~DemoLine() {
     zov_sip_stop();
     std::string how;
     if (peer_ > 0 && !ChildExited(peer_, &how)) StopChild(peer_, std::chrono::seconds(5));
-    if (providerStarted_) zovtest::KamailioServer::Stop();
-    if (!scratch_.empty()) zovtest::detail::RemoveTree(scratch_);
+    if (providerStarted_) zov::test::KamailioServer::Stop();
+    if (!scratch_.empty()) zov::test::detail::RemoveTree(scratch_);
 }
 
 }  // namespace zovbench

@@ -24,7 +24,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using zovtest::WaitUntil;
+using zov::test::WaitUntil;
 
 void BM_IdleIterateEngine(benchmark::State& state) {
     zov_sip_start();
@@ -42,8 +42,8 @@ BENCHMARK(BM_IdleIterateRaw);
 
 // "sip:<user@>host:port;transport=udp" on the tests' provider.
 std::string ProviderUri(const std::string& user = "") {
-    return "sip:" + (user.empty() ? "" : user + "@") + zovtest::kProviderHost + ":" +
-           std::to_string(zovtest::kProviderPort) + ";transport=udp";
+    return "sip:" + (user.empty() ? "" : user + "@") + zov::test::kProviderHost + ":" +
+           std::to_string(zov::test::kProviderPort) + ";transport=udp";
 }
 
 LinphoneAccount* RawRegister(LinphoneCore* core) {
@@ -102,7 +102,7 @@ bool Talking(int code) {
 }
 
 void BM_CallSetupEngine(benchmark::State& state) {
-    zovtest::SipPeer callee("1002", "senha1002");
+    zov::test::SipPeer callee("1002", "senha1002");
     callee.SetAutoAnswer(true);
     zov_sip_start();
     zov_sip_register("1001", "senha1001");
@@ -123,7 +123,7 @@ void BM_CallSetupEngine(benchmark::State& state) {
 BENCHMARK(BM_CallSetupEngine)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_CallSetupRaw(benchmark::State& state) {
-    zovtest::SipPeer callee("1002", "senha1002");
+    zov::test::SipPeer callee("1002", "senha1002");
     callee.SetAutoAnswer(true);
     zov_sip_start();
     LinphoneCore* core = g_engine.core;
@@ -157,16 +157,16 @@ BENCHMARK(BM_CallSetupRaw)->UseManualTime()->Iterations(30)->Unit(benchmark::kMi
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string error = zovtest::KamailioServer::Start();
+    const std::string error = zov::test::KamailioServer::Start();
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     benchmark::Initialize(&argc, argv);
     // Every wait runs the engine's main loop besides the peers'.
-    const zovtest::PollStep engineIteration(zov_sip_iterate);
+    const zov::test::PollStep engineIteration(zov_sip_iterate);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    zovtest::KamailioServer::Stop();
+    zov::test::KamailioServer::Stop();
     return 0;
 }

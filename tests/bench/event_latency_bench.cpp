@@ -73,9 +73,9 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     // The waits deliver Qt's events (the pump's timer, the channel's
     // replies) and iterate the peer.
-    const zovtest::QtEventsBetweenPolls qtEvents;
+    const zov::test::QtEventsBetweenPolls qtEvents;
     const int calls = argc > 1 ? std::atoi(argv[1]) : 1000;
-    if (const std::string error = zovtest::KamailioServer::Start(); !error.empty()) {
+    if (const std::string error = zov::test::KamailioServer::Start(); !error.empty()) {
         std::fprintf(stderr, "Kamailio: %s\n", error.c_str());
         return 1;
     }
@@ -103,12 +103,12 @@ int main(int argc, char** argv) {
         const auto state = [&] { return gateway.callState().value().state; };
 
         const bool started = Settled(gateway.initialize());
-        zovtest::SipPeer callee("1002", "senha1002");
+        zov::test::SipPeer callee("1002", "senha1002");
         callee.SetAutoAnswer(true);
         if (!started ||
             !Settled(
                 gateway.registerExtension(QStringLiteral("1001"), QStringLiteral("senha1001"))) ||
-            !zovtest::WaitUntil([&] {
+            !zov::test::WaitUntil([&] {
                 return callee.Registered() &&
                        zov_sip_registration_state() == LinphoneRegistrationOk;
             })) {
@@ -121,9 +121,9 @@ int main(int argc, char** argv) {
             int placed = 0;
             for (; placed < calls; ++placed) {
                 if (!Settled(gateway.call(QStringLiteral("1002"))) ||
-                    !zovtest::WaitUntil([&] { return state() == SipCallState::Connected; }) ||
+                    !zov::test::WaitUntil([&] { return state() == SipCallState::Connected; }) ||
                     !Settled(gateway.hangup()) ||
-                    !zovtest::WaitUntil([&] { return state() == SipCallState::Idle; })) {
+                    !zov::test::WaitUntil([&] { return state() == SipCallState::Idle; })) {
                     std::fprintf(stderr, "call %d did not go through\n", placed + 1);
                     break;
                 }
@@ -141,6 +141,6 @@ int main(int argc, char** argv) {
         gateway.attach(nullptr);
         zov_sip_stop();
     }
-    zovtest::KamailioServer::Stop();
+    zov::test::KamailioServer::Stop();
     return status;
 }

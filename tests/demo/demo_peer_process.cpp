@@ -5,7 +5,7 @@
 
 #include "child_process.h"
 
-namespace zovtest {
+namespace zov::test {
 
 DemoPeerProcess::DemoPeerProcess(const std::vector<std::string>& arguments) {
     folder_ = detail::MakeTempDir("zov-demo-test");
@@ -48,4 +48,4 @@ bool DemoPeerProcess::Exited() {
     return exited_;
 }
 
-}  // namespace zovtest
+}  // namespace zov::test

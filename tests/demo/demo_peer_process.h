@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zovtest {
+namespace zov::test {
 
 class DemoPeerProcess {
 public:
@@ -40,4 +40,4 @@ private:
     int status_ = 0;
 };
 
-}  // namespace zovtest
+}  // namespace zov::test

@@ -14,7 +14,7 @@
 #include "kamailio_server.h"
 #include "sip_peer.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -77,8 +77,8 @@ protected:
     DemoPeerProcess& StartDemo(const std::vector<std::string>& arguments) {
         demo_ = std::make_unique<DemoPeerProcess>(arguments);
         EXPECT_TRUE(demo_->Started()) << demo_->StartError();
-        const std::string registered = std::string("registered on ") + zovtest::kProviderHost +
-                                       ":" + std::to_string(zovtest::kProviderPort);
+        const std::string registered = std::string("registered on ") + zov::test::kProviderHost +
+                                       ":" + std::to_string(zov::test::kProviderPort);
         EXPECT_TRUE(WaitUntil([&] { return demo_->Reported(registered); }))
             << "the demo peer did not register; it said:\n"
             << demo_->Output() << demo_->Errors();
@@ -176,4 +176,4 @@ TEST_F(DemoPeerTest, HangsUpACallThatOutlastsTheLimit) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

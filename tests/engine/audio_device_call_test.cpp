@@ -5,7 +5,7 @@
 
 #include "provider_fixture.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 // The id of the device of that name, as the engine lists it; empty if none.
@@ -59,4 +59,4 @@ TEST_F(AudioDeviceCallTest, TheNextCallStartsOnTheChosenDevice) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

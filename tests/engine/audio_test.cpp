@@ -9,7 +9,7 @@
 
 #include "engine_fixture.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using AudioTest = EngineTest;
@@ -192,4 +192,4 @@ TEST_F(AudioDeviceTest, TheChoiceDoesNotOutliveTheEngine) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

@@ -9,7 +9,7 @@
 #include "provider_fixture.h"
 #include "sipp_peer.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using CallsTest = ProviderTest;
@@ -288,4 +288,4 @@ TEST_F(CallsTest, StoppingWithACallUpEndsItCleanly) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

@@ -9,7 +9,7 @@
 #include "finished_call.h"
 #include "zov_sip.h"
 
-namespace zovtest {
+namespace zov::test {
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -26,4 +26,4 @@ protected:
     }
 };
 
-}  // namespace zovtest
+}  // namespace zov::test

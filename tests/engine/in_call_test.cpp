@@ -6,7 +6,7 @@
 
 #include "provider_fixture.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 // What the peer hears of a steady tone, and of a muted microphone. The tone
@@ -200,4 +200,4 @@ TEST_F(InCallTest, MutingSilencesUsUntilUnmutedAcrossHoldAndEndsWithTheCall) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

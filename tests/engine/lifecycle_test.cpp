@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using LifecycleTest = EngineTest;
@@ -162,4 +162,4 @@ TEST_F(LifecycleTest, NothingOfLiblinphoneStaysOnDisk) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

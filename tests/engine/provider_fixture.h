@@ -13,7 +13,7 @@
 #include "sip_peer.h"
 #include "wait_until.h"
 
-namespace zovtest {
+namespace zov::test {
 
 class ProviderTest : public EngineTest {
 protected:
@@ -78,4 +78,4 @@ inline bool Talking(int state) {
     return state == LinphoneCallStateConnected || state == LinphoneCallStateStreamsRunning;
 }
 
-}  // namespace zovtest
+}  // namespace zov::test

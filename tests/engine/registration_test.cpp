@@ -3,7 +3,7 @@
 #include "idle_iteration.h"
 #include "provider_fixture.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using RegistrationTest = ProviderTest;
@@ -150,4 +150,4 @@ TEST_F(RegistrationTest, AnIdleEngineLeavesLiblinphoneAloneNineTicksInTen) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

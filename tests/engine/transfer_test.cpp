@@ -7,7 +7,7 @@
 
 #include "provider_fixture.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 // A clock the tests move forward by hand on top of the real one, so the
@@ -250,4 +250,4 @@ TEST_F(TransferTest, ConsultRefusals) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

@@ -18,7 +18,7 @@
 #include "sipp_peer.h"
 #include "wait_until.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -318,4 +318,4 @@ TEST(KamailioServerTest, RestartsAtOnceAndNamesAPortHeldByOthers) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

@@ -19,8 +19,8 @@ namespace {
 
 using uiengine::EncodableMap;
 using uiengine::EncodableValue;
-using zovtest::SipPeer;
-using zovtest::WaitUntil;
+using zov::test::SipPeer;
+using zov::test::WaitUntil;
 
 struct Event {
     std::string name;
@@ -92,12 +92,12 @@ protected:
 
     void StartRegistered() {
         ASSERT_EQ(zov_sip_start(), 0);
-        ASSERT_EQ(zov_sip_register(zovtest::kExt1001.user, zovtest::kExt1001.password), 0);
+        ASSERT_EQ(zov_sip_register(zov::test::kExt1001.user, zov::test::kExt1001.password), 0);
         state_.lastRegistrationState = kRegistrationUnreported;
         ASSERT_TRUE(TickUntil("registration", "online"));
     }
 
-    SipPeer& AddPeer(const zovtest::TestExtension& extension) {
+    SipPeer& AddPeer(const zov::test::TestExtension& extension) {
         peers_.push_back(std::make_unique<SipPeer>(extension.user, extension.password));
         SipPeer& peer = *peers_.back();
         EXPECT_TRUE(WaitUntil([&] { return peer.Registered(); }));
@@ -109,7 +109,7 @@ protected:
     size_t searchFrom_ = 0;
     std::vector<std::string> alerts_;
     // The engine runs between the polls of every wait too, besides the ticks.
-    const zovtest::PollStep engineIteration_{zov_sip_iterate};
+    const zov::test::PollStep engineIteration_{zov_sip_iterate};
     std::vector<std::unique_ptr<SipPeer>> peers_;
 };
 
@@ -134,7 +134,7 @@ TEST_F(EventPumpTest, AForcedReportRepeatsAnUnchangedRegistration) {
 
 TEST_F(EventPumpTest, OutgoingCallReportsEachCodeChangeAndOneRecord) {
     StartRegistered();
-    SipPeer& callee = AddPeer(zovtest::kExt1002);
+    SipPeer& callee = AddPeer(zov::test::kExt1002);
     callee.SetAutoAnswer(true);
     ClearEvents();
     ASSERT_EQ(zov_sip_call("1002"), 0);
@@ -184,7 +184,7 @@ TEST_F(EventPumpTest, InCallMethodsActOnTheConnectedCall) {
     };
     const MethodReply sipError = MethodReply::Error("sip", "A operação SIP falhou.");
     StartRegistered();
-    SipPeer& callee = AddPeer(zovtest::kExt1002);
+    SipPeer& callee = AddPeer(zov::test::kExt1002);
     callee.SetAutoAnswer(true);
     ASSERT_EQ(zov_sip_call("1002"), 0);
     ASSERT_TRUE(TickUntil("callState", "connected"));
@@ -209,7 +209,7 @@ TEST_F(EventPumpTest, InCallMethodsActOnTheConnectedCall) {
 // call's end, so the UI takes them off the ended call's panel.
 TEST_F(EventPumpTest, DigitsLostWithTheCallFollowItsEnd) {
     StartRegistered();
-    SipPeer& callee = AddPeer(zovtest::kExt1002);
+    SipPeer& callee = AddPeer(zov::test::kExt1002);
     callee.SetAutoAnswer(true);
     ASSERT_EQ(zov_sip_call("1002"), 0);
     ASSERT_TRUE(TickUntil("callState", "connected"));
@@ -229,7 +229,7 @@ TEST_F(EventPumpTest, DigitsLostWithTheCallFollowItsEnd) {
 
 TEST_F(EventPumpTest, IncomingCallAlertsOnceWithTheCallersNumber) {
     StartRegistered();
-    SipPeer& caller = AddPeer(zovtest::kExt1002);
+    SipPeer& caller = AddPeer(zov::test::kExt1002);
     ASSERT_TRUE(caller.Dial("1001"));
     ASSERT_TRUE(TickUntil("callState", "incoming"));
     for (int i = 0; i < 10; ++i) Tick();
@@ -250,15 +250,15 @@ TEST_F(EventPumpTest, IncomingCallAlertsOnceWithTheCallersNumber) {
 // balloon's own text is built only from dial characters.
 TEST_F(EventPumpTest, ACallersUserPartReachesTheUiLiterally) {
     StartRegistered();
-    const std::string work = zovtest::detail::MakeTempDir("zov-sipp-markup");
+    const std::string work = zov::test::detail::MakeTempDir("zov-sipp-markup");
     std::string error;
-    const pid_t caller = zovtest::detail::SpawnChild(
+    const pid_t caller = zov::test::detail::SpawnChild(
         {"/usr/bin/sipp",
-         std::string(zovtest::kProviderHost) + ":" + std::to_string(zovtest::kProviderPort),
+         std::string(zov::test::kProviderHost) + ":" + std::to_string(zov::test::kProviderPort),
          "-sf",
          std::string(ZOV_FIXTURES_DIR) + "/sipp/uac_markup_caller.xml",
          "-s",
-         zovtest::kExt1001.user,
+         zov::test::kExt1001.user,
          "-i",
          "127.0.0.1",
          "-p",
@@ -293,14 +293,15 @@ TEST_F(EventPumpTest, ACallersUserPartReachesTheUiLiterally) {
     EXPECT_EQ(*record.Find("peer"), EncodableValue(markup));
 
     std::string how;
-    EXPECT_TRUE(WaitUntil([&] { return zovtest::detail::ChildExited(caller, &how); })) << how;
-    EXPECT_EQ(how, "exited with status 0") << zovtest::detail::TailOfFile(work + "/sipp.err", 2000);
-    zovtest::detail::RemoveTree(work);
+    EXPECT_TRUE(WaitUntil([&] { return zov::test::detail::ChildExited(caller, &how); })) << how;
+    EXPECT_EQ(how, "exited with status 0")
+        << zov::test::detail::TailOfFile(work + "/sipp.err", 2000);
+    zov::test::detail::RemoveTree(work);
 }
 
 TEST_F(EventPumpTest, BusyCalleeGivesOneFailureAfterTheStateInTheSameTick) {
     StartRegistered();
-    SipPeer& callee = AddPeer(zovtest::kExt1002);
+    SipPeer& callee = AddPeer(zov::test::kExt1002);
     callee.SetAutoBusy(true);
     ClearEvents();
     ASSERT_EQ(zov_sip_call("1002"), 0);
@@ -316,8 +317,8 @@ TEST_F(EventPumpTest, BusyCalleeGivesOneFailureAfterTheStateInTheSameTick) {
 
 TEST_F(EventPumpTest, TransferPhasesAreReportedEvenWhenTheCallStateStays) {
     StartRegistered();
-    SipPeer& transferee = AddPeer(zovtest::kExt1002);
-    SipPeer& consulted = AddPeer(zovtest::kExt1003);
+    SipPeer& transferee = AddPeer(zov::test::kExt1002);
+    SipPeer& consulted = AddPeer(zov::test::kExt1003);
     transferee.SetAutoAnswer(true);
     consulted.SetAutoAnswer(true);
     ASSERT_EQ(zov_sip_call("1002"), 0);

@@ -27,7 +27,7 @@
 #include "sip_peer.h"
 #include "zov_sip.h"
 
-namespace zovtest {
+namespace zov::test {
 
 // What the desktop's notification service does, as far as the softphone
 // uses it: Notify hands out ids and remembers what it showed,
@@ -258,13 +258,13 @@ TEST_F(IncomingCallNotificationTest, RecusarDeclinesTheCall) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication application(argc, argv);
-    const zovtest::QtEventsBetweenPolls qtEvents;
-    ::testing::AddGlobalTestEnvironment(new zovtest::KamailioEnvironment);
+    const zov::test::QtEventsBetweenPolls qtEvents;
+    ::testing::AddGlobalTestEnvironment(new zov::test::KamailioEnvironment);
     return RUN_ALL_TESTS();
 }
 

@@ -130,7 +130,7 @@ TEST(PasswordCopiesTest, EveryCopyOnTheHostsSideIsOverwrittenBeforeItIsFreed) {
                                     readReplyHeldIt = Holds(reply, password);
                                     ++replies;
                                 });
-        zovtest::WaitUntil([&] { return replies == 3; });
+        zov::test::WaitUntil([&] { return replies == 3; });
         // The last event's buffers are released once its event is done.
         QCoreApplication::processEvents();
         gWatching = false;
@@ -147,7 +147,7 @@ TEST(PasswordCopiesTest, EveryCopyOnTheHostsSideIsOverwrittenBeforeItIsFreed) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const zovtest::QtEventsBetweenPolls qtEvents;
+    const zov::test::QtEventsBetweenPolls qtEvents;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

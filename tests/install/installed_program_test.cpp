@@ -16,7 +16,7 @@
 #include "wait_until.h"
 #include "x_session.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -66,4 +66,4 @@ TEST(InstalledProgramTest, ShowsItsWindowAndExitsWhenClosed) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

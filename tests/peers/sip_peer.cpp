@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zovtest {
+namespace zov::test {
 
 SipPeer::SipPeer(const char* user, const char* password)
     : phone_(zovpeer::PeerSettings{user, password},
@@ -66,4 +66,4 @@ float SipPeer::ReceivedLevel() const {
 
 LinphoneCall* SipPeer::Dial(const std::string& destination) { return phone_.Dial(destination); }
 
-}  // namespace zovtest
+}  // namespace zov::test

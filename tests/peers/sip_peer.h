@@ -12,7 +12,7 @@
 #include "peer_phone.h"
 #include "wait_until.h"
 
-namespace zovtest {
+namespace zov::test {
 
 class SipPeer {
 public:
@@ -77,4 +77,4 @@ private:
     PollStep iteration_{[this] { Iterate(); }};
 };
 
-}  // namespace zovtest
+}  // namespace zov::test

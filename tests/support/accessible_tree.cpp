@@ -5,7 +5,7 @@
 #include <functional>
 #include <sstream>
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 constexpr std::chrono::milliseconds kSettleTime{100};
@@ -248,4 +248,4 @@ std::optional<ScreenArea> AccessibleTree::SettledPlace(const std::string& role,
     return settled ? last : std::nullopt;
 }
 
-}  // namespace zovtest
+}  // namespace zov::test

@@ -24,7 +24,7 @@
 
 typedef struct _AtspiAccessible AtspiAccessible;
 
-namespace zovtest {
+namespace zov::test {
 
 // A rectangle in screen coordinates.
 struct ScreenArea {
@@ -113,4 +113,4 @@ private:
     std::string error_;
 };
 
-}  // namespace zovtest
+}  // namespace zov::test

@@ -19,7 +19,7 @@
 
 #include "wait_until.h"
 
-namespace zovtest::detail {
+namespace zov::test::detail {
 
 namespace {
 
@@ -156,4 +156,4 @@ std::string TailOfFile(const std::string& path, std::size_t maxBytes) {
     return text;
 }
 
-}  // namespace zovtest::detail
+}  // namespace zov::test::detail

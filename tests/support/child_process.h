@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zovtest::detail {
+namespace zov::test::detail {
 
 // Starts argv[0] (a path) in a process group of its own, so that a server
 // signalling "its" group (Kamailio does on shutdown) never reaches the test
@@ -38,4 +38,4 @@ std::string MakeTempDir(const char* prefix);
 void RemoveTree(const std::string& dir);
 std::string TailOfFile(const std::string& path, std::size_t maxBytes);
 
-}  // namespace zovtest::detail
+}  // namespace zov::test::detail

@@ -14,7 +14,7 @@
 #include "child_process.h"
 #include "wait_until.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -164,4 +164,4 @@ void KamailioEnvironment::SetUp() {
 
 void KamailioEnvironment::TearDown() { KamailioServer::Stop(); }
 
-}  // namespace zovtest
+}  // namespace zov::test

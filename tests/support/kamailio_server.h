@@ -12,7 +12,7 @@
 
 #include "build_settings.h"
 
-namespace zovtest {
+namespace zov::test {
 
 struct TestExtension {
     const char* user;
@@ -59,4 +59,4 @@ public:
     void TearDown() override;
 };
 
-}  // namespace zovtest
+}  // namespace zov::test

@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new zovtest::KamailioEnvironment);
+    ::testing::AddGlobalTestEnvironment(new zov::test::KamailioEnvironment);
     return RUN_ALL_TESTS();
 }

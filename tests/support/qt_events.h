@@ -6,7 +6,7 @@
 
 #include "wait_until.h"
 
-namespace zovtest {
+namespace zov::test {
 
 // While it lives, every wait delivers queued signals, timers, replies and
 // socket notifications; a Qt test program keeps one for its whole run.
@@ -24,4 +24,4 @@ inline void DrainPostedEvents() {
     for (int round = 0; round < 10; ++round) QCoreApplication::sendPostedEvents();
 }
 
-}  // namespace zovtest
+}  // namespace zov::test

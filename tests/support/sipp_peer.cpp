@@ -7,7 +7,7 @@
 #include "child_process.h"
 #include "wait_until.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -111,4 +111,4 @@ std::string SippPeer::Error() const {
     return error_;
 }
 
-}  // namespace zovtest
+}  // namespace zov::test

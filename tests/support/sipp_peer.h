@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace zovtest {
+namespace zov::test {
 
 class SippPeer {
 public:
@@ -34,4 +34,4 @@ private:
     mutable std::string error_;
 };
 
-}  // namespace zovtest
+}  // namespace zov::test

@@ -7,7 +7,7 @@
 #include "child_process.h"
 #include "wait_until.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -91,4 +91,4 @@ std::vector<std::string> Softphone::LogTexts() const {
     return texts;
 }
 
-}  // namespace zovtest
+}  // namespace zov::test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zovtest {
+namespace zov::test {
 
 inline constexpr char kNoUiModule[] = "";
 
@@ -75,4 +75,4 @@ private:
     pid_t pid_ = -1;
 };
 
-}  // namespace zovtest
+}  // namespace zov::test

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{5};
@@ -49,4 +49,4 @@ PollStep::~PollStep() {
     steps.erase(std::remove(steps.begin(), steps.end(), &step_), steps.end());
 }
 
-}  // namespace zovtest
+}  // namespace zov::test

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <functional>
 
-namespace zovtest {
+namespace zov::test {
 
 inline constexpr std::chrono::seconds kWaitDeadline{10};
 
@@ -34,4 +34,4 @@ private:
     std::function<void()> step_;
 };
 
-}  // namespace zovtest
+}  // namespace zov::test

@@ -14,7 +14,7 @@
 #include "child_process.h"
 #include "wait_until.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -381,4 +381,4 @@ bool XSession::RunTool(const std::vector<std::string>& argv) {
     return how == "exited with status 0";
 }
 
-}  // namespace zovtest
+}  // namespace zov::test

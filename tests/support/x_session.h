@@ -15,7 +15,7 @@
 typedef struct _XDisplay Display;
 typedef unsigned long XID;
 
-namespace zovtest {
+namespace zov::test {
 
 using XWindow = XID;
 
@@ -106,4 +106,4 @@ private:
     Display* display_ = nullptr;
 };
 
-}  // namespace zovtest
+}  // namespace zov::test

@@ -16,8 +16,8 @@
 namespace uiengine {
 namespace {
 
-using zovtest::DrainPostedEvents;
-using zovtest::WaitUntil;
+using zov::test::DrainPostedEvents;
+using zov::test::WaitUntil;
 
 constexpr char kChannel[] = "zov.softphone/sip";
 

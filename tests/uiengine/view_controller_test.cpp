@@ -16,8 +16,8 @@
 namespace uiengine {
 namespace {
 
-using zovtest::DrainPostedEvents;
-using zovtest::WaitUntil;
+using zov::test::DrainPostedEvents;
+using zov::test::WaitUntil;
 
 UiModuleDescription TestModule(QString rootComponent = QStringLiteral("Root")) {
     return UiModuleDescription{QStringLiteral(ZOV_UIENGINE_TEST_DATA_DIR),

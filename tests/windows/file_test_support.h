@@ -91,12 +91,12 @@ public:
 
     // Whether the thread has come as far as starting the work.
     bool waitUntilStarted() {
-        return zovtest::WaitUntil([this] { return state_->started.load(); }, kWaitLimit);
+        return zov::test::WaitUntil([this] { return state_->started.load(); }, kWaitLimit);
     }
     // The work's result, or nothing when it still runs at the limit.
     std::optional<T> result() {
         std::optional<T> result;
-        zovtest::WaitUntil(
+        zov::test::WaitUntil(
             [&] {
                 const std::lock_guard<std::mutex> hold(state_->mutex);
                 result = state_->result;

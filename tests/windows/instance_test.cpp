@@ -22,7 +22,7 @@ namespace {
 using wintest::FakeWindowContent;
 using wintest::kWaitLimit;
 using wintest::TrayIconExists;
-using zovtest::WaitUntil;
+using zov::test::WaitUntil;
 
 class HostProcess {
 public:

@@ -19,7 +19,7 @@ public:
     MessagesBetweenPolls() = default;
 
 private:
-    zovtest::PollStep step_{[] {
+    zov::test::PollStep step_{[] {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);

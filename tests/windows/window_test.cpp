@@ -25,7 +25,7 @@ namespace {
 using wintest::FakeWindowContent;
 using wintest::kWaitLimit;
 using wintest::TrayIconExists;
-using zovtest::WaitUntil;
+using zov::test::WaitUntil;
 
 class MainWindowTest : public testing::Test {
 protected:

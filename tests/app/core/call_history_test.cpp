@@ -64,7 +64,7 @@ TEST_F(CallHistoryTest, AnAppendIsNoLongerUnsavedOnceItIsOnDisk) {
     const QFuture<int> unsavedThen = history_.pendingWrite().then(
         QtFuture::Launch::Sync, [] { return unfinishedStoreWrites(); });
     ASSERT_TRUE(await(added).ok());
-    ASSERT_TRUE(zovtest::WaitUntil([&] { return unsavedThen.isFinished(); }));
+    ASSERT_TRUE(zov::test::WaitUntil([&] { return unsavedThen.isFinished(); }));
     EXPECT_EQ(unsavedThen.result(), before);
     EXPECT_EQ(unfinishedStoreWrites(), before);
 }
@@ -143,7 +143,7 @@ TEST_F(CallHistoryTest, AddsIssuedWithoutWaitingReachTheFileInCallOrder) {
     EXPECT_EQ(last.value().size(), kCount);
     EXPECT_TRUE(await(adds.first()).value().contains(at(10'000, QStringLiteral("0"))));
     const QFuture<void> written = history_.pendingWrite();
-    EXPECT_TRUE(zovtest::WaitUntil([&] { return written.isFinished(); }, test::kDeadline));
+    EXPECT_TRUE(zov::test::WaitUntil([&] { return written.isFinished(); }, test::kDeadline));
     EXPECT_EQ(readBytes(history_.file()), expected);
 }
 

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const zovtest::QtEventsBetweenPolls qtEvents;
+    const zov::test::QtEventsBetweenPolls qtEvents;
     const QStringList arguments = app.arguments();
     if (arguments.value(1) == QLatin1String("--store-child")) {
         return zov::test::runStoreChild(arguments.mid(2));

@@ -31,7 +31,7 @@ protected:
                 EXPECT_TRUE(result.ok());
                 deliveredOn = QThread::currentThread();
             });
-        ASSERT_TRUE(zovtest::WaitUntil([&] { return delivered.isFinished(); }, test::kDeadline));
+        ASSERT_TRUE(zov::test::WaitUntil([&] { return delivered.isFinished(); }, test::kDeadline));
         EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
 
         std::optional<test::HeldLock> held(std::in_place, lockedFile);
@@ -41,7 +41,7 @@ protected:
             operation().then(gone.get(), [&ran](const StoreResult<T>&) { ran = true; });
         gone.reset();
         held.reset();
-        ASSERT_TRUE(zovtest::WaitUntil([&] { return dropped.isFinished(); }, test::kDeadline));
+        ASSERT_TRUE(zov::test::WaitUntil([&] { return dropped.isFinished(); }, test::kDeadline));
         EXPECT_TRUE(dropped.isCanceled());
         EXPECT_FALSE(ran);
     }

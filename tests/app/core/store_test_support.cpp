@@ -75,7 +75,7 @@ bool waitUntilBlockedOnLock(const QString& path) {
         }
         return false;
     };
-    return zovtest::WaitUntil(blocked, kDeadline);
+    return zov::test::WaitUntil(blocked, kDeadline);
 }
 
 QStringList childArguments(const QString& mode, const QStringList& rest) {

@@ -35,7 +35,7 @@ inline constexpr std::chrono::seconds kDeadline{60};
 // deadline passed first.
 template <typename T>
 T await(const QFuture<T>& future) {
-    const bool finished = zovtest::WaitUntil([&] { return future.isFinished(); }, kDeadline);
+    const bool finished = zov::test::WaitUntil([&] { return future.isFinished(); }, kDeadline);
     EXPECT_TRUE(finished) << "no result before the deadline";
     return finished ? future.result() : T(StoreError{QStringLiteral("timed out")});
 }

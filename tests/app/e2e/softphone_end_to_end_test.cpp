@@ -36,7 +36,7 @@
 #include "softphone.h"
 #include "x_session.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -1119,4 +1119,4 @@ TEST_F(SoftphoneEndToEndTest, DISABLED_LongUse) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

@@ -11,8 +11,8 @@
 
 namespace zov::test {
 
-using zovtest::DrainPostedEvents;
-using zovtest::WaitUntil;
+using zov::test::DrainPostedEvents;
+using zov::test::WaitUntil;
 
 // The future's result once it finishes; nothing when the deadline passes.
 template <typename T>

@@ -29,7 +29,7 @@ void PrintTo(const ChannelError& error, std::ostream* out) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const zovtest::QtEventsBetweenPolls qtEvents;
+    const zov::test::QtEventsBetweenPolls qtEvents;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

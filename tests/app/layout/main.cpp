@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
     QGuiApplication app(argc, argv);
-    const zovtest::QtEventsBetweenPolls qtEvents;
+    const zov::test::QtEventsBetweenPolls qtEvents;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const zovtest::QtEventsBetweenPolls qtEvents;
+    const zov::test::QtEventsBetweenPolls qtEvents;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

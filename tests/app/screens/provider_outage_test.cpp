@@ -40,7 +40,7 @@ public:
         fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_port = htons(zovtest::kProviderPort);
+        address.sin_port = htons(zov::test::kProviderPort);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bound_ =
             fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
@@ -81,7 +81,7 @@ protected:
     void TearDown() override {
         pump_.stop();
         registrations_.clear();
-        zovtest::KamailioServer::Stop();
+        zov::test::KamailioServer::Stop();
         ScreenTest::TearDown();
     }
 
@@ -113,7 +113,7 @@ TEST_F(ProviderOutageTest, ALoginTheProviderRefusesEndsWithTheRefusal) {
         SCOPED_TRACE(status);
         messages_.clear();
         const auto registrar =
-            zovtest::SippPeer::Start(RefusingRegistrar(status), zovtest::kProviderPort);
+            zov::test::SippPeer::Start(RefusingRegistrar(status), zov::test::kProviderPort);
         ASSERT_TRUE(registrar->Running()) << registrar->Error();
         const auto screen = logIn();
         EXPECT_EQ(messages_, QStringList{QString::fromUtf8(texts::kRegistrationRefused)});
@@ -125,7 +125,7 @@ TEST_F(ProviderOutageTest, ALoginTheProviderRefusesEndsWithTheRefusal) {
 
 TEST_F(ProviderOutageTest, ALoginNobodyAnswersEndsAtTheTimeLimitAndCanBeTriedAgain) {
     BlackHole provider;
-    ASSERT_TRUE(provider.bound()) << "UDP port " << zovtest::kProviderPort << " is taken";
+    ASSERT_TRUE(provider.bound()) << "UDP port " << zov::test::kProviderPort << " is taken";
     auto screen = std::make_unique<LoginController>();
     screen->open();
     ASSERT_TRUE(WaitUntil([&] { return !screen->workingWithCredentials(); }));
@@ -144,9 +144,9 @@ TEST_F(ProviderOutageTest, ALoginNobodyAnswersEndsAtTheTimeLimitAndCanBeTriedAga
 }
 
 TEST_F(ProviderOutageTest, ACallEndsAndIsRecordedWhenTheProviderGoesAwayAndTheLineComesBack) {
-    ASSERT_EQ(zovtest::KamailioServer::Start(), "");
+    ASSERT_EQ(zov::test::KamailioServer::Start(), "");
     ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
-    zovtest::SipPeer callee("1002", "senha1002");
+    zov::test::SipPeer callee("1002", "senha1002");
     callee.SetAutoAnswer(true);
     ASSERT_TRUE(WaitUntil([&] { return callee.Registered(); }));
     const auto screen = logIn();
@@ -159,7 +159,7 @@ TEST_F(ProviderOutageTest, ACallEndsAndIsRecordedWhenTheProviderGoesAwayAndTheLi
     ASSERT_TRUE(
         WaitUntil([&] { return gateway().callState().value().state == SipCallState::Connected; }));
 
-    zovtest::KamailioServer::Stop();
+    zov::test::KamailioServer::Stop();
     ASSERT_EQ(await(gateway().hangup()), ChannelResult<void>());
     EXPECT_TRUE(WaitUntil([&] { return gateway().callState().value().state == SipCallState::Idle; },
                           kOutcomeDeadline));
@@ -174,7 +174,7 @@ TEST_F(ProviderOutageTest, ACallEndsAndIsRecordedWhenTheProviderGoesAwayAndTheLi
     ASSERT_EQ(await(gateway().setRegistrationEnabled(true)), ChannelResult<void>());
     EXPECT_TRUE(registrationBecomes(SipRegistration::Failed, kOutcomeDeadline));
 
-    ASSERT_EQ(zovtest::KamailioServer::Start(), "");
+    ASSERT_EQ(zov::test::KamailioServer::Start(), "");
     ASSERT_EQ(await(gateway().setRegistrationEnabled(true)), ChannelResult<void>());
     EXPECT_TRUE(registrationBecomes(SipRegistration::Online));
 }

@@ -86,7 +86,7 @@ protected:
 
         const fs::path socket = runtime / "pulse" / "native";
         // Watching the process too notices at once when it gives up.
-        const bool listening = zovtest::WaitUntil(
+        const bool listening = zov::test::WaitUntil(
             [&] { return Accepts(socket) || server_.state() == QProcess::NotRunning; },
             std::chrono::milliseconds(kDeadlineMs));
         if (server_.state() == QProcess::NotRunning) {

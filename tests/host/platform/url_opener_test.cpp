@@ -67,8 +67,8 @@ TEST(UrlOpenerTest, HandsTheExactAddressToTheRegisteredApplication) {
     };
     for (const std::string& address : addresses) EXPECT_TRUE(OpenUrl(address)) << address;
     // The application runs on its own; each start adds its line when it does.
-    zovtest::WaitUntil([&] { return RecordedLines().size() >= addresses.size(); },
-                       std::chrono::seconds(20));
+    zov::test::WaitUntil([&] { return RecordedLines().size() >= addresses.size(); },
+                         std::chrono::seconds(20));
     const std::vector<std::string> lines = RecordedLines();
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), addresses);
 }

@@ -20,7 +20,7 @@
 #include "wait_until.h"
 #include "x_session.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -399,4 +399,4 @@ TEST_F(SoftphoneProcessTest, TrayIconComesBackWhenTheTrayHostRestarts) {
 }
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test

@@ -19,7 +19,7 @@
 #include "tray_status.h"
 #include "x_session.h"
 
-namespace zovtest {
+namespace zov::test {
 namespace {
 
 constexpr int kLeftButton = 1;
@@ -195,23 +195,23 @@ INSTANTIATE_TEST_SUITE_P(Ways, TrayIconTest,
                          });
 
 }  // namespace
-}  // namespace zovtest
+}  // namespace zov::test
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // The display must exist before Qt connects to it; no session bus, so Qt
     // docks an X11 tray icon and draws the balloon itself.
-    zovtest::XSession session;
+    zov::test::XSession session;
     if (!session.error().empty() || !session.StartTrayHost()) {
         std::fprintf(stderr, "no X session: %s\n", session.error().c_str());
         return 1;
     }
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zov-no-bus", 1);
-    zovtest::g_session = &session;
+    zov::test::g_session = &session;
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // The clicks arrive through this process's event loop.
-    const zovtest::QtEventsBetweenPolls qtEvents;
+    const zov::test::QtEventsBetweenPolls qtEvents;
     return RUN_ALL_TESTS();
 }
