@@ -133,6 +133,15 @@ inline constexpr char kCallRecord[] = "callRecord";
 inline constexpr char kDialRequest[] = "dialRequest";
 }  // namespace event
 
+// Every event the host sends, in one list: the host can send no other name
+// (its event sink takes only listed ones), and the UI's tests walk it, so an
+// event added here that the gateway does not read fails a test instead of
+// being answered as unknown and dropped.
+inline constexpr const char* kEvents[] = {
+    event::kRegistration, event::kCallState,  event::kCallFailure,
+    event::kDtmfFailed,   event::kCallRecord, event::kDialRequest,
+};
+
 // The keys of the maps above, arguments and answers alike.
 namespace key {
 // register, and the saved login.
@@ -225,6 +234,14 @@ inline constexpr MethodSpec kMethods[] = {
     {method::kSetStartsWithSystem, ArgumentKind::Map, {key::kEnabled}},
     {method::kSetContactNames, ArgumentKind::Map, {key::kNames}},
 };
+
+// Whether the contract lists an event of that name.
+constexpr bool IsEvent(std::string_view name) {
+    for (const char* listed : kEvents) {
+        if (name == listed) return true;
+    }
+    return false;
+}
 
 // Whether the contract lists a method of that name.
 constexpr bool IsMethod(std::string_view name) {

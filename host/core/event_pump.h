@@ -29,7 +29,22 @@ struct PumpState {
     TransferPhase lastTransferPhase = TransferPhase::Idle;
 };
 
-using EventSink = std::function<void(const char* event, uiengine::EncodableValue argument)>;
+// The name of an event the host sends. Only a name of the contract's kEvents
+// compiles, so every event sent is one the UI's tests know to check.
+class ListedEvent {
+public:
+    // Implicit, so that a send reads send(event::kCallState, …).
+    consteval ListedEvent(const char* name) : name_(name) {
+        if (!zov::sip_channel::IsEvent(name)) throw "not in sip_channel::kEvents";
+    }
+    // The sinks hand the name on to the channel as it is.
+    operator const char*() const { return name_; }
+
+private:
+    const char* name_;
+};
+
+using EventSink = std::function<void(ListedEvent event, uiengine::EncodableValue argument)>;
 // Run on a tick where the call turned into a ringing incoming call, before
 // its event is sent, with the caller's user part.
 using IncomingCallAlert = std::function<void(const std::string& peer)>;

@@ -237,6 +237,17 @@ TEST_F(SipGatewayEventTest, MalformedEventsAreRefusedAndChangeNothing) {
     EXPECT_EQ(gateway().currentRegistration(), SipRegistration::Online);
 }
 
+// Each event the contract lists is read by the gateway: one without its
+// argument is refused, where an event the gateway does not know would be
+// answered with success.
+TEST_F(SipGatewayEventTest, EveryListedEventIsReadNotIgnored) {
+    for (const char* name : zov::sip_channel::kEvents) {
+        const std::optional<MethodReply> reply = host_->sendEvent(name, EncodableValue());
+        ASSERT_TRUE(reply.has_value()) << name;
+        EXPECT_EQ(reply->kind, MethodReply::Kind::kError) << '"' << name << "\" is not read";
+    }
+}
+
 TEST_F(SipGatewayEventTest, UnknownEventsAreAnsweredAndIgnored) {
     const struct {
         const char* name;
