@@ -37,11 +37,13 @@
 //                                   but not stored.
 //   audioDevices                    -> {microphones, speakers: lists of
 //                                   {id, name}; microphoneDevice,
-//                                   speakerDevice: the chosen id, "" for the
-//                                   system's default}.
-//   microphoneDevice, speakerDevice a bare text id, "" for the default. sip
-//                                   when refused, audio when applied but not
-//                                   stored.
+//                                   speakerDevice, ringDevice: the chosen id,
+//                                   "" for the default (for the ring: where
+//                                   the calls are heard)}.
+//   microphoneDevice, speakerDevice, ringDevice
+//                                   a bare text id (the ring's: a speaker's),
+//                                   "" for the default. sip when refused,
+//                                   audio when applied but not stored.
 //   openSupport                     opens the support chat.          support
 //   readCredentials                 -> null when no login is saved, or
 //                                   {username, password}.        credentials
@@ -115,6 +117,7 @@ inline constexpr char kSpeakerGain[] = "speakerGain";
 inline constexpr char kAudioDevices[] = "audioDevices";
 inline constexpr char kMicrophoneDevice[] = "microphoneDevice";
 inline constexpr char kSpeakerDevice[] = "speakerDevice";
+inline constexpr char kRingDevice[] = "ringDevice";
 inline constexpr char kOpenSupport[] = "openSupport";
 inline constexpr char kReadCredentials[] = "readCredentials";
 inline constexpr char kSaveCredentials[] = "saveCredentials";
@@ -170,6 +173,7 @@ inline constexpr char kMicrophones[] = "microphones";
 inline constexpr char kSpeakers[] = "speakers";
 inline constexpr char kMicrophoneDevice[] = "microphoneDevice";
 inline constexpr char kSpeakerDevice[] = "speakerDevice";
+inline constexpr char kRingDevice[] = "ringDevice";
 inline constexpr char kDeviceId[] = "id";
 inline constexpr char kDeviceName[] = "name";
 // registration, callState and dialRequest.
@@ -226,6 +230,7 @@ inline constexpr MethodSpec kMethods[] = {
     {method::kAudioDevices},
     {method::kMicrophoneDevice, ArgumentKind::Text},
     {method::kSpeakerDevice, ArgumentKind::Text},
+    {method::kRingDevice, ArgumentKind::Text},
     {method::kOpenSupport},
     {method::kReadCredentials},
     {method::kSaveCredentials, ArgumentKind::Map, {key::kUsername, key::kPassword}},

@@ -193,9 +193,11 @@ QFuture<ChannelResult<QVariantMap>> SipGateway::audioDevices() {
 
 // A bare text, as the levels are bare doubles.
 QFuture<ChannelResult<void>> SipGateway::setAudioDevice(AudioDevice device, const QString& id) {
-    return invoke(device == AudioDevice::Microphone ? ListedMethod(method::kMicrophoneDevice)
-                                                    : ListedMethod(method::kSpeakerDevice),
-                  EncodableValue(utf8(id)));
+    const ListedMethod method =
+        device == AudioDevice::Microphone ? ListedMethod(method::kMicrophoneDevice)
+        : device == AudioDevice::Ring     ? ListedMethod(method::kRingDevice)
+                                          : ListedMethod(method::kSpeakerDevice);
+    return invoke(method, EncodableValue(utf8(id)));
 }
 
 QFuture<ChannelResult<void>> SipGateway::openSupport() { return invoke(method::kOpenSupport); }

@@ -36,7 +36,8 @@ struct CurrentCall {
     friend bool operator==(const CurrentCall&, const CurrentCall&) = default;
 };
 
-enum class AudioDevice { Microphone, Speaker };
+// The ring is an output device of its own, chosen among the speakers.
+enum class AudioDevice { Microphone, Speaker, Ring };
 
 // A clicked telephone link: its number as written, and whether it waits in
 // the dial pad for "Ligar" rather than being dialled at once.

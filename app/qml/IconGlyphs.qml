@@ -24,6 +24,7 @@ QtObject {
     readonly property string mic: "\ue029"
     readonly property string micOff: "\ue02b"
     readonly property string volumeUp: "\ue050"
+    readonly property string ring: "\ue7f4"
     readonly property string refresh: "\ue5d5"
     readonly property string arrowDropDown: "\ue5c5"
     readonly property string check: "\ue5ca"

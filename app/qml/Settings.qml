@@ -99,60 +99,50 @@ Item {
                 text: block.tab.formatLevel(slider.value)
             }
         }
-        // Device names come from the system: shown as plain text only.
-        ComboBox {
-            id: deviceList
+        DeviceList {
             objectName: block.microphone ? "microphoneDeviceList" : "speakerDeviceList"
-            readonly property int hostIndex: block.microphone ? block.choice.microphoneIndex
-                                                              : block.choice.speakerIndex
             Layout.fillWidth: true
-            visible: block.choice.loaded
-            enabled: !block.choice.busy
-            font.pixelSize: Theme.fontCaption
-            model: ["Padrão do sistema", ...(block.microphone ? block.choice.microphoneNames
-                                                              : block.choice.speakerNames)]
-            currentIndex: hostIndex
+            choice: block.choice
+            names: block.microphone ? block.choice.microphoneNames : block.choice.speakerNames
+            hostIndex: block.microphone ? block.choice.microphoneIndex : block.choice.speakerIndex
             Accessible.name: "Dispositivo do " + block.title.toLowerCase()
-            FocusRing { around: deviceList.background; shown: deviceList.visualFocus; cornerRadius: Theme.radiusSmall }
-            onActivated: (index) => {
-                // Shows the host's choice again once it answers.
-                currentIndex = Qt.binding(() => deviceList.hostIndex)
-                block.choice.choose(block.microphone, index)
-            }
-            // The chip's glyph: the style's own arrow, a colour-tinted image,
-            // leaves its texture behind in Qt 6.4 (the sanitizer build says so).
-            indicator: Icon {
-                x: deviceList.width - width - Theme.spacingMedium
-                y: (deviceList.height - height) / 2
-                glyph: IconGlyphs.arrowDropDown
+            onPicked: (index) => block.choice.choose(block.microphone, index)
+        }
+    }
+
+    // Where an incoming call rings: a speaker of its own, or the one the
+    // calls are heard on.
+    component RingBlock: ColumnLayout {
+        id: ring
+
+        required property AudioDevicesController choice
+
+        spacing: Theme.spacingTiny
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Theme.spacingMedium
+            Icon {
+                glyph: IconGlyphs.ring
                 size: Theme.iconSmall
-                color: Theme.textSecondary
+                color: Theme.brand
             }
-            contentItem: Text {
-                leftPadding: Theme.spacingXLarge
-                rightPadding: deviceList.indicator.width
-                text: deviceList.displayText
-                textFormat: Text.PlainText
-                font: deviceList.font
-                color: deviceList.enabled ? deviceList.Material.foreground : deviceList.Material.hintTextColor
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
+            Label {
+                Layout.fillWidth: true
+                text: "Toque"
+                font.pixelSize: Theme.fontBody
+                font.bold: true
             }
-            delegate: ItemDelegate {
-                id: entry
-                required property int index
-                required property string modelData
-                width: ListView.view ? ListView.view.width : implicitWidth
-                highlighted: deviceList.highlightedIndex === entry.index
-                contentItem: Text {
-                    text: entry.modelData
-                    textFormat: Text.PlainText
-                    font: deviceList.font
-                    color: deviceList.Material.foreground
-                    elide: Text.ElideRight
-                    verticalAlignment: Text.AlignVCenter
-                }
-            }
+        }
+        DeviceList {
+            objectName: "ringDeviceList"
+            Layout.fillWidth: true
+            choice: ring.choice
+            defaultLabel: "Mesmo do alto-falante"
+            names: ring.choice.speakerNames
+            hostIndex: ring.choice.ringIndex
+            Accessible.name: "Dispositivo do toque"
+            onPicked: (index) => ring.choice.chooseRing(index)
         }
     }
 
@@ -220,6 +210,7 @@ Item {
                 spacing: Theme.spacingXLarge
                 DeviceBlock { Layout.fillWidth: true; tab: controller; choice: devices; microphone: true }
                 DeviceBlock { Layout.fillWidth: true; tab: controller; choice: devices; microphone: false }
+                RingBlock { Layout.fillWidth: true; choice: devices }
             }
 
             Rectangle {

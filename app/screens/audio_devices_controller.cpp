@@ -45,18 +45,24 @@ void AudioDevicesController::load() {
                                                       key::kMicrophoneDevice);
                          speakers_ =
                              directionFrom(result->value(), key::kSpeakers, key::kSpeakerDevice);
+                         ring_ = directionFrom(result->value(), key::kSpeakers, key::kRingDevice);
                      }
                      emit devicesChanged();
                  });
 }
 
 void AudioDevicesController::choose(bool microphone, int index) {
-    const Direction& direction = microphone ? microphones_ : speakers_;
+    choose(microphone ? microphones_ : speakers_,
+           microphone ? AudioDevice::Microphone : AudioDevice::Speaker, index);
+}
+
+void AudioDevicesController::chooseRing(int index) { choose(ring_, AudioDevice::Ring, index); }
+
+void AudioDevicesController::choose(const Direction& direction, AudioDevice device, int index) {
     const bool alreadyInUse = index == direction.chosen && !direction.chosenMissing;
     if (busy_ || index < 0 || index > direction.ids.size() || alreadyInUse) return;
     const QString id = index == 0 ? QString() : direction.ids.at(index - 1);
     setBusy(true);
-    const AudioDevice device = microphone ? AudioDevice::Microphone : AudioDevice::Speaker;
     whenFinished(this, SipGateway::instance().setAudioDevice(device, id),
                  [this](const std::optional<ChannelResult<void>>& result) {
                      setBusy(false);

@@ -32,19 +32,40 @@ EncodableValue AudioDevices() {
         {key::kSpeakers, DeviceList(false)},
         {key::kMicrophoneDevice, zov_sip_audio_device_choice(true)},
         {key::kSpeakerDevice, zov_sip_audio_device_choice(false)},
+        {key::kRingDevice, zov_sip_ring_device_choice()},
     };
+}
+
+using zov::platform::AudioDeviceRole;
+
+int32_t ApplyDevice(AudioDeviceRole role, const char* id) {
+    switch (role) {
+        case AudioDeviceRole::Microphone:
+            return zov_sip_set_audio_device(true, id);
+        case AudioDeviceRole::Speaker:
+            return zov_sip_set_audio_device(false, id);
+        case AudioDeviceRole::Ring:
+            return zov_sip_set_ring_device(id);
+    }
+    return -1;
+}
+
+AudioDeviceRole RoleOf(const std::string& method) {
+    if (method == method::kMicrophoneDevice) return AudioDeviceRole::Microphone;
+    if (method == method::kRingDevice) return AudioDeviceRole::Ring;
+    return AudioDeviceRole::Speaker;
 }
 
 // As for the levels: a refused choice is not stored, and one that applied
 // but could not be stored is in force until the engine stops.
-void SetDevice(bool microphone, const EncodableValue& argument, zov::platform::SettingsStore& store,
-               uiengine::MethodResult& result) {
+void SetDevice(AudioDeviceRole role, const EncodableValue& argument,
+               zov::platform::SettingsStore& store, uiengine::MethodResult& result) {
     const std::string* id = argument.GetIf<std::string>();
-    if (id == nullptr || zov_sip_set_audio_device(microphone, id->c_str()) != 0) {
+    if (id == nullptr || ApplyDevice(role, id->c_str()) != 0) {
         result.Error(error::kSipCode, error::kSipMessage);
         return;
     }
-    if (!zov::platform::StoreAudioDeviceChoice(store, microphone, *id)) {
+    if (!zov::platform::StoreAudioDeviceChoice(store, role, *id)) {
         result.Error(error::kAudioCode, error::kAudioDeviceMessage);
         return;
     }
@@ -59,17 +80,22 @@ bool HandleAudioDeviceMethod(const uiengine::MethodCall& call, uiengine::MethodR
         result.Success(AudioDevices());
         return true;
     }
-    if (call.method == method::kMicrophoneDevice || call.method == method::kSpeakerDevice) {
-        SetDevice(call.method == method::kMicrophoneDevice, call.arguments, store, result);
+    if (call.method == method::kMicrophoneDevice || call.method == method::kSpeakerDevice ||
+        call.method == method::kRingDevice) {
+        SetDevice(RoleOf(call.method), call.arguments, store, result);
         return true;
     }
     return false;
 }
 
+// The ring comes last: left to follow, it follows the speaker applied before
+// it. An id no longer listed (the headset unplugged) is refused by the
+// engine, which keeps the default.
 void ApplyStoredAudioDevices(const zov::platform::SettingsStore& store) {
-    for (bool microphone : {true, false}) {
-        const std::string id = zov::platform::StoredAudioDeviceChoice(store, microphone);
-        if (!id.empty()) zov_sip_set_audio_device(microphone, id.c_str());
+    for (AudioDeviceRole role :
+         {AudioDeviceRole::Microphone, AudioDeviceRole::Speaker, AudioDeviceRole::Ring}) {
+        const std::string id = zov::platform::StoredAudioDeviceChoice(store, role);
+        if (!id.empty()) ApplyDevice(role, id.c_str());
     }
 }
 

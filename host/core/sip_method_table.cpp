@@ -184,6 +184,7 @@ constexpr MethodEntry kMethodTable[] = {
     {method::kAudioDevices, AudioDevice},
     {method::kMicrophoneDevice, AudioDevice},
     {method::kSpeakerDevice, AudioDevice},
+    {method::kRingDevice, AudioDevice},
     {method::kOpenSupport, OpenSupport},
     {method::kReadCredentials, Credential},
     {method::kSaveCredentials, Credential},

@@ -1,5 +1,6 @@
-// Which microphone and speaker the calls use: liblinphone's devices of each
-// direction, and the user's choice among them.
+// Which microphone and speaker the calls use, and which output device an
+// incoming call rings on: liblinphone's devices of each direction, and the
+// user's choice among them.
 //
 // The choice goes to liblinphone twice: as the core's default, which the
 // next calls take, and to the calls already up, which would otherwise keep
@@ -89,9 +90,33 @@ void use_in_calls(bool input, LinphoneAudioDevice* device) {
     }
 }
 
+// The ring goes where the user chose, or else where the calls are heard.
+// liblinphone keeps the ringer's card apart from the playback card but may
+// move it with the default output, so it is set again after every speaker
+// choice.
+void apply_ring_device() {
+    std::string id = g_engine.ring_device;
+    if (id.empty()) id = g_engine.chosen_device[direction(false)];
+    if (id.empty()) {
+        const LinphoneAudioDevice* speaker =
+            linphone_core_get_default_output_audio_device(g_engine.core);
+        if (speaker != nullptr) id = text_or_empty(linphone_audio_device_get_id(speaker));
+    }
+    if (!id.empty()) linphone_core_set_ringer_device(g_engine.core, id.c_str());
+}
+
+bool lists_output(std::string_view id) {
+    bool found = false;
+    DeviceList().each(false, [&](const LinphoneAudioDevice* device) {
+        found = found || id == text_or_empty(linphone_audio_device_get_id(device));
+    });
+    return found;
+}
+
 }  // namespace
 
 void forget_audio_devices() {
+    g_engine.ring_device.clear();
     for (bool input : {true, false}) {
         g_engine.listed_devices[direction(input)].clear();
         g_engine.chosen_device[direction(input)].clear();
@@ -125,6 +150,7 @@ extern "C" int32_t zov_sip_set_audio_device(bool input, const char* id) {
     if (wanted.empty()) {
         use_in_calls(input, default_device(input));
         g_engine.chosen_device[direction(input)].clear();
+        if (!input) apply_ring_device();
         return 0;
     }
     bool found = false;
@@ -136,7 +162,27 @@ extern "C" int32_t zov_sip_set_audio_device(bool input, const char* id) {
     });
     if (!found) return -1;
     g_engine.chosen_device[direction(input)] = wanted;
+    if (!input) apply_ring_device();
     return 0;
+}
+
+extern "C" int32_t zov_sip_set_ring_device(const char* id) {
+    if (g_engine.core == nullptr || id == nullptr) return -1;
+    const std::string_view wanted = id;
+    if (!wanted.empty() && !lists_output(wanted)) return -1;
+    g_engine.ring_device = wanted;
+    apply_ring_device();
+    return 0;
+}
+
+extern "C" const char* zov_sip_ring_device_choice(void) {
+    if (g_engine.core == nullptr) return "";
+    return g_engine.ring_device.c_str();
+}
+
+extern "C" const char* zov_sip_ring_device(void) {
+    if (g_engine.core == nullptr) return "";
+    return text_or_empty(linphone_core_get_ringer_device(g_engine.core));
 }
 
 extern "C" const char* zov_sip_audio_device_choice(bool input) {

@@ -50,6 +50,9 @@
       "")                                                                                         \
     X(int32_t, zov_sip_set_audio_device, (bool input, const char* id), (input, id), -1)           \
     X(const char*, zov_sip_audio_device_choice, (bool input), (input), "")                        \
+    X(int32_t, zov_sip_set_ring_device, (const char* id), (id), -1)                               \
+    X(const char*, zov_sip_ring_device_choice, (void), (), "")                                    \
+    X(const char*, zov_sip_ring_device, (void), (), "")                                           \
     X(const char*, zov_sip_audio_device, (bool input), (input), "")                               \
     X(double, zov_sip_audio_gain, (bool microphone), (microphone), 0.0)                           \
     X(int32_t, zov_sip_set_audio_gain, (bool microphone, double gain), (microphone, gain), -1)

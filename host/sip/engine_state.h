@@ -45,6 +45,8 @@ struct SipEngineState {
     // empty while liblinphone's own default is in use.
     std::vector<ListedAudioDevice> listed_devices[2];
     std::string chosen_device[2];
+    // The output device incoming calls ring on; empty: the speaker's.
+    std::string ring_device;
 };
 
 // Statically allocated; lives until the process exits.

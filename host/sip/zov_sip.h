@@ -88,6 +88,15 @@ ZOV_SIP_EXPORT const char* zov_sip_listed_audio_device_name(bool input, int32_t 
 ZOV_SIP_EXPORT int32_t zov_sip_set_audio_device(bool input, const char* id);
 ZOV_SIP_EXPORT const char* zov_sip_audio_device_choice(bool input);
 
+// The output device incoming calls ring on: the id of a listed output device,
+// or "" to ring where the calls are heard (the speaker chosen, or the
+// default). Unknown ids are refused (-1) and change nothing; the choice lasts
+// until the engine stops and reads back "" while stopped.
+// zov_sip_ring_device is the device id liblinphone rings on now.
+ZOV_SIP_EXPORT int32_t zov_sip_set_ring_device(const char* id);
+ZOV_SIP_EXPORT const char* zov_sip_ring_device_choice(void);
+ZOV_SIP_EXPORT const char* zov_sip_ring_device(void);
+
 #ifdef __cplusplus
 }
 #endif

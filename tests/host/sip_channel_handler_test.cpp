@@ -114,6 +114,7 @@ TEST_F(SipChannelHandlerTest, EngineMethodsFailWithTheSipErrorWhileStopped) {
         {"speakerGain", 0.0},
         {"microphoneDevice", ""},
         {"speakerDevice", ""},
+        {"ringDevice", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Call(c.method, c.argument), SipError()) << c.method;
 }
@@ -213,6 +214,7 @@ TEST_F(SipChannelHandlerTest, AudioDevicesBeforeInitializeListNothing) {
         {"speakers", uiengine::EncodableList{}},
         {"microphoneDevice", ""},
         {"speakerDevice", ""},
+        {"ringDevice", ""},
     };
     EXPECT_EQ(Call("audioDevices"), MethodReply::Success(expected));
 }
@@ -275,13 +277,47 @@ TEST_F(SipChannelHandlerDeviceTest, AChoiceAppliesIsStoredAndComesBackAtEachInit
     EXPECT_EQ(zov_sip_audio_device(false), defaultSpeaker);
 }
 
+// The ring's device is stored apart from the speaker and applied after it at
+// each start, so a ring left to follow goes where the calls are heard.
+TEST_F(SipChannelHandlerDeviceTest, TheRingDeviceIsStoredAndAppliedAfterTheSpeaker) {
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    const std::string headset = DeviceId(Call("audioDevices"), "speakers", "Headset");
+    const std::string microphone =
+        DeviceId(Call("audioDevices"), "microphones", "Microfone do headset");
+    ASSERT_NE(headset, "");
+    const std::string defaultRing = zov_sip_ring_device();
+
+    ASSERT_EQ(Call("ringDevice", headset), MethodReply::Success());
+    EXPECT_EQ(store_->ReadText("RingDevice"), headset);
+    EXPECT_EQ(Chosen(Call("audioDevices"), "ringDevice"), headset);
+    EXPECT_EQ(Call("ringDevice", microphone), SipError()) << "a microphone cannot ring";
+    EXPECT_EQ(store_->ReadText("RingDevice"), headset) << "a refused id is not stored";
+
+    zov_sip_stop();
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    EXPECT_EQ(zov_sip_ring_device(), headset) << "applied again at start";
+    EXPECT_NE(zov_sip_audio_device(false), std::string("Headset")) << "the speaker is apart";
+
+    // Left to follow, with the calls on the headset: the ring follows.
+    ASSERT_EQ(Call("ringDevice", ""), MethodReply::Success());
+    ASSERT_EQ(Call("speakerDevice", headset), MethodReply::Success());
+    zov_sip_stop();
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    EXPECT_EQ(Chosen(Call("audioDevices"), "ringDevice"), "");
+    EXPECT_EQ(zov_sip_ring_device(), headset);
+    ASSERT_EQ(Call("speakerDevice", ""), MethodReply::Success());
+    EXPECT_EQ(zov_sip_ring_device(), defaultRing);
+}
+
 TEST_F(SipChannelHandlerDeviceTest, AStoredDeviceThatIsGoneLeavesTheDefaultSilently) {
     {
         std::ofstream out(settingsFile_);
-        out << "SpeakerDevice=PulseAudio Unknown: unplugged headset\nSpeakerGain=24\n";
+        out << "SpeakerDevice=PulseAudio Unknown: unplugged headset\nSpeakerGain=24\n"
+               "RingDevice=PulseAudio Unknown: unplugged headset\n";
     }
     ASSERT_EQ(Call("initialize"), MethodReply::Success());
     EXPECT_EQ(Chosen(Call("audioDevices"), "speakerDevice"), "");
+    EXPECT_EQ(Chosen(Call("audioDevices"), "ringDevice"), "") << "the ring falls back too";
     EXPECT_EQ(zov_sip_audio_gain(false), -6.0) << "the level still applies";
 }
 
@@ -360,6 +396,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"audioDevices", devices},
         {"microphoneDevice", SipError()},
         {"speakerDevice", SipError()},
+        {"ringDevice", SipError()},
         {"openSupport", MethodReply::Success()},
         {"readCredentials", MethodReply::Success()},
         {"saveCredentials", sizeError},

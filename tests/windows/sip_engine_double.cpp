@@ -56,6 +56,9 @@ const char* zov_sip_listed_audio_device_id(bool, int32_t) { return ""; }
 const char* zov_sip_listed_audio_device_name(bool, int32_t) { return ""; }
 int32_t zov_sip_set_audio_device(bool, const char*) { return -1; }
 const char* zov_sip_audio_device_choice(bool) { return ""; }
+int32_t zov_sip_set_ring_device(const char*) { return -1; }
+const char* zov_sip_ring_device_choice() { return ""; }
+const char* zov_sip_ring_device() { return ""; }
 
 }  // extern "C"
 

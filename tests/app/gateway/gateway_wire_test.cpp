@@ -95,6 +95,8 @@ TEST_F(SipGatewayWireTest, EachListedMethodHasAnOperationSendingItsArgument) {
          {"microphoneDevice", EncodableValue("mic-1")}},
         {[](SipGateway& g) { (void)g.setAudioDevice(AudioDevice::Speaker, ""); },
          {"speakerDevice", EncodableValue("")}},
+        {[](SipGateway& g) { (void)g.setAudioDevice(AudioDevice::Ring, "spk-2"); },
+         {"ringDevice", EncodableValue("spk-2")}},
         {[](SipGateway& g) { (void)g.openSupport(); }, {"openSupport", none}},
         {[](SipGateway& g) { (void)g.startsWithSystem(); }, {"startsWithSystem", none}},
         {[](SipGateway& g) { (void)g.setStartsWithSystem(false); },

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -276,6 +277,21 @@ TEST_F(EveryScreenFitsTest, TheHistoryContactsAndSettingsTabs) {
     check("tab-settings");
     click(find("microphoneDeviceList"));
     check("settings-device-list");
+    closePopups();
+
+    // The ring's list sits under the speaker's: scrolled into view, then open.
+    QQuickItem* ringList = find("ringDeviceList");
+    ASSERT_NE(ringList, nullptr);
+    QQuickItem* page = ringList->parentItem();
+    while (page != nullptr && !page->inherits("QQuickFlickable")) page = page->parentItem();
+    ASSERT_NE(page, nullptr) << "the settings scroll";
+    const auto* content = page->property("contentItem").value<QQuickItem*>();
+    const qreal top = ringList->mapToItem(content, QPointF(0, 0)).y();
+    page->setProperty("contentY",
+                      std::max<qreal>(0, top + ringList->height() - page->height() / 2));
+    check("settings-ring");
+    click(ringList);
+    check("settings-ring-list");
     closePopups();
 }
 

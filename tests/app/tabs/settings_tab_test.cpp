@@ -218,6 +218,33 @@ TEST_F(SettingsTabTest, ChoosingADeviceAppliesItAtOnceAndTheListFollows) {
         << "the default goes out as the empty id";
 }
 
+// The ring's list offers the speakers; its choice is its own, and the
+// speaker's list does not move with it.
+TEST_F(SettingsTabTest, TheRingIsChosenAmongTheSpeakersApartFromTheSpeaker) {
+    if (!qEnvironmentVariableIsSet("ZOV_TEST_SOUND_SERVER")) {
+        GTEST_SKIP() << "needs the test runner's sound server";
+    }
+    const auto started = test::await(gateway().initialize());
+    ASSERT_TRUE(started && started->ok());
+    AudioDevicesController devices;
+    loadAndWait(devices);
+    ASSERT_TRUE(devices.loaded());
+    EXPECT_EQ(devices.ringIndex(), 0) << "where the calls are heard, until a choice";
+    const int headset = int(devices.speakerNames().indexOf("Headset")) + 1;
+    ASSERT_GT(headset, 0);
+
+    devices.chooseRing(headset);
+    ASSERT_TRUE(WaitUntil([&] { return devices.ringIndex() == headset; }));
+    EXPECT_EQ(devices.speakerIndex(), 0);
+    EXPECT_NE(zov_sip_audio_device(false), std::string("Headset"));
+    EXPECT_EQ(host_->received().end()[-2].method, "ringDevice");
+
+    devices.chooseRing(0);
+    ASSERT_TRUE(WaitUntil([&] { return devices.ringIndex() == 0; }));
+    EXPECT_EQ(std::string(zov_sip_ring_device_choice()), "");
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
 TEST_F(SettingsTabTest, DeviceEntriesOfTheWrongShapeAreLeftOutAndAnUnknownChoiceIsTheDefault) {
     using uiengine::EncodableList;
     host_->answerWith(MethodReply::Success(EncodableMap{

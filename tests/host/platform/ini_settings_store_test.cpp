@@ -105,20 +105,29 @@ TEST_F(IniSettingsStoreTest, StoredLevelAbove36OrAsTextIsIgnored) {
 // to the levels without disturbing them, and a DWORD read of it finds no
 // number.
 TEST_F(IniSettingsStoreTest, DeviceChoicesAreTextsNextToTheLevels) {
-    EXPECT_EQ(StoredAudioDeviceChoice(store_, true), "") << "nothing stored: the default";
+    EXPECT_EQ(StoredAudioDeviceChoice(store_, AudioDeviceRole::Microphone), "")
+        << "nothing stored: the default";
     ASSERT_TRUE(store_.WriteNumber(kSpeakerGainValue, 30));
-    ASSERT_TRUE(StoreAudioDeviceChoice(store_, true, "PulseAudio Unknown: Microfone do headset"));
-    ASSERT_TRUE(StoreAudioDeviceChoice(store_, false, "ALSA: a=b"));
+    ASSERT_TRUE(StoreAudioDeviceChoice(store_, AudioDeviceRole::Microphone,
+                                       "PulseAudio Unknown: Microfone do headset"));
+    ASSERT_TRUE(StoreAudioDeviceChoice(store_, AudioDeviceRole::Speaker, "ALSA: a=b"));
+    ASSERT_TRUE(
+        StoreAudioDeviceChoice(store_, AudioDeviceRole::Ring, "PulseAudio Unknown: Headset"));
     EXPECT_EQ(Contents(file_),
               "SpeakerGain=30\n"
               "MicrophoneDevice=PulseAudio Unknown: Microfone do headset\n"
-              "SpeakerDevice=ALSA: a=b\n");
+              "SpeakerDevice=ALSA: a=b\n"
+              "RingDevice=PulseAudio Unknown: Headset\n");
+    EXPECT_EQ(StoredAudioDeviceChoice(store_, AudioDeviceRole::Ring),
+              "PulseAudio Unknown: Headset");
     EXPECT_EQ(IniSettingsStore(file_).ReadText(kSpeakerDeviceValue), "ALSA: a=b");
-    EXPECT_EQ(StoredAudioDeviceChoice(store_, true), "PulseAudio Unknown: Microfone do headset");
+    EXPECT_EQ(StoredAudioDeviceChoice(store_, AudioDeviceRole::Microphone),
+              "PulseAudio Unknown: Microfone do headset");
     EXPECT_EQ(store_.ReadNumber(kMicrophoneDeviceValue), std::nullopt);
     EXPECT_EQ(store_.ReadNumber(kSpeakerGainValue), 30u);
 
-    ASSERT_TRUE(StoreAudioDeviceChoice(store_, false, "")) << "back to the default";
+    ASSERT_TRUE(StoreAudioDeviceChoice(store_, AudioDeviceRole::Speaker, ""))
+        << "back to the default";
     EXPECT_EQ(store_.ReadText(kSpeakerDeviceValue), "");
     EXPECT_FALSE(store_.WriteText(kSpeakerDeviceValue, "two\nlines"));
     EXPECT_FALSE(store_.WriteText(kSpeakerDeviceValue, "carriage\rreturn"));
@@ -160,7 +169,7 @@ TEST_F(IniSettingsStoreTest, WriteFailsWhereTheValueCannotBeKept) {
         IniSettingsStore store(file);
         EXPECT_FALSE(store.WriteNumber(kSpeakerGainValue, 20));
         EXPECT_FALSE(StoreAudioLevel(store, false, -10.0));
-        EXPECT_FALSE(StoreAudioDeviceChoice(store, false, "Headset"));
+        EXPECT_FALSE(StoreAudioDeviceChoice(store, AudioDeviceRole::Speaker, "Headset"));
         EXPECT_EQ(store.ReadNumber(kSpeakerGainValue), before);
     }
 }
