@@ -34,6 +34,16 @@ Item {
         anchors.topMargin: Theme.spacingXLarge
         spacing: Theme.spacingMedium
 
+        SearchField {
+            id: search
+            objectName: "contactsSearchField"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.pageMargin
+            Layout.rightMargin: Theme.pageMargin
+            Accessible.name: "Buscar contatos"
+            onTextChanged: controller.searchText = text
+        }
+
         PillButton {
             id: addButton
             objectName: "addContactButton"
@@ -87,7 +97,8 @@ Item {
                 visible: text !== ""
                 text: controller.state === ContactsController.Failed
                       ? "Não foi possível carregar os contatos."
-                      : controller.state === ContactsController.Empty ? "Nenhum contato salvo." : ""
+                      : controller.state === ContactsController.Empty ? "Nenhum contato salvo."
+                      : controller.state === ContactsController.NoMatch ? search.noResultsText : ""
             }
 
             ListView {

@@ -28,4 +28,5 @@ QtObject {
     readonly property string refresh: "\ue5d5"
     readonly property string arrowDropDown: "\ue5c5"
     readonly property string check: "\ue5ca"
+    readonly property string search: "\ue8b6"
 }

@@ -29,6 +29,16 @@ void ContactsController::setContactBook(ContactBookHandle* contactBook) {
                  });
 }
 
+ContactsController::State ContactsController::state() const {
+    return state_ == Listed && contacts_.shown().isEmpty() ? NoMatch : state_;
+}
+
+void ContactsController::setSearchText(const QString& text) {
+    if (text == contacts_.searchText()) return;
+    contacts_.search(text);
+    emit contactsChanged();
+}
+
 void ContactsController::save(const QString& id, const QString& name, const QString& number) {
     const std::optional<QString> existing =
         id.isEmpty() ? std::nullopt : std::optional<QString>(id);
@@ -69,8 +79,11 @@ void ContactsController::show(const QList<Contact>& contacts) {
     for (const Contact& contact : contacts) {
         contacts_.append(QVariantMap{{QStringLiteral("id"), contact.id},
                                      {QStringLiteral("name"), contact.name},
-                                     {QStringLiteral("number"), contact.number}});
+                                     {QStringLiteral("number"), contact.number}},
+                         contact.name, contact.number);
     }
+    // A change keeps the search the user typed.
+    contacts_.search(contacts_.searchText());
     state_ = contacts_.isEmpty() ? Empty : Listed;
     emit contactsChanged();
 }

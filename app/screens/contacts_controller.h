@@ -11,6 +11,7 @@
 
 #include "contact_book.h"
 #include "contact_book_handle.h"
+#include "search_filter.h"
 
 namespace zov {
 
@@ -23,12 +24,16 @@ class ContactsController : public QObject {
     Q_PROPERTY(zov::ContactBookHandle* contactBook READ contactBook WRITE setContactBook NOTIFY
                    contactBookChanged)
     Q_PROPERTY(State state READ state NOTIFY contactsChanged)
-    // One map per contact in the book's order: "id", "name", "number".
+    // What the search field holds; empty shows every contact.
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY contactsChanged)
+    // One map per contact the search keeps, in the book's order: "id",
+    // "name", "number".
     Q_PROPERTY(QVariantList contacts READ contacts NOTIFY contactsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
-    enum State { Loading, Failed, Empty, Listed };
+    // NoMatch: the book has contacts, the search keeps none of them.
+    enum State { Loading, Failed, Empty, Listed, NoMatch };
     Q_ENUM(State)
 
     using Operation = std::function<QFuture<ContactsResult>(const ContactBook&)>;
@@ -38,8 +43,10 @@ public:
     ContactBookHandle* contactBook() const { return contactBook_; }
     // The first book given starts the load of the list.
     void setContactBook(ContactBookHandle* contactBook);
-    State state() const { return state_; }
-    QVariantList contacts() const { return contacts_; }
+    State state() const;
+    QString searchText() const { return contacts_.searchText(); }
+    void setSearchText(const QString& text);
+    QVariantList contacts() const { return contacts_.shown(); }
     bool busy() const { return busy_; }
 
     // Adds a contact when `id` is empty, otherwise replaces the one with it.
@@ -61,7 +68,7 @@ private:
     QPointer<ContactBookHandle> contactBook_;
     bool loadStarted_ = false;
     State state_ = Loading;
-    QVariantList contacts_;
+    SearchableRows contacts_;
     bool busy_ = false;
 };
 

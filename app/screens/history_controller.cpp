@@ -34,6 +34,16 @@ void HistoryController::setContactBook(ContactBookHandle* contactBook) {
     reshow();
 }
 
+HistoryController::State HistoryController::state() const {
+    return state_ == Listed && rows_.shown().isEmpty() ? NoMatch : state_;
+}
+
+void HistoryController::setSearchText(const QString& text) {
+    if (text == rows_.searchText()) return;
+    rows_.search(text);
+    emit shownChanged();
+}
+
 void HistoryController::show(const HistoryLoad& load) {
     rows_.clear();
     if (load.failed()) {
@@ -41,19 +51,25 @@ void HistoryController::show(const HistoryLoad& load) {
     } else {
         for (const CallRecord& record : load.records()) {
             const Direction kind = direction(record);
-            rows_.append(QVariantMap{
-                {QStringLiteral("peer"),
-                 record.peer.isEmpty() ? QStringLiteral("Número desconhecido") : record.peer},
-                {QStringLiteral("name"),
-                 contactBook_ ? contactBook_->names().nameFor(record.peer) : QString()},
-                {QStringLiteral("callNumber"), contactNumberKey(record.peer)},
-                {QStringLiteral("status"), statusText(kind)},
-                {QStringLiteral("direction"), int(kind)},
-                {QStringLiteral("time"), timestamp(record.startedAt)},
-            });
+            const QString peer =
+                record.peer.isEmpty() ? QStringLiteral("Número desconhecido") : record.peer;
+            const QString name =
+                contactBook_ ? contactBook_->names().nameFor(record.peer) : QString();
+            rows_.append(
+                QVariantMap{
+                    {QStringLiteral("peer"), peer},
+                    {QStringLiteral("name"), name},
+                    {QStringLiteral("callNumber"), contactNumberKey(record.peer)},
+                    {QStringLiteral("status"), statusText(kind)},
+                    {QStringLiteral("direction"), int(kind)},
+                    {QStringLiteral("time"), timestamp(record.startedAt)},
+                },
+                name, peer);
         }
         state_ = rows_.isEmpty() ? Empty : Listed;
     }
+    // A new call or a renamed contact keeps the search the user typed.
+    rows_.search(rows_.searchText());
     emit shownChanged();
 }
 

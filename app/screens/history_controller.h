@@ -11,6 +11,7 @@
 #include "contact_book_handle.h"
 #include "contact_names.h"
 #include "history_load.h"
+#include "search_filter.h"
 
 namespace zov {
 
@@ -26,14 +27,18 @@ class HistoryController : public QObject {
     Q_PROPERTY(zov::ContactBookHandle* contactBook READ contactBook WRITE setContactBook NOTIFY
                    contactBookChanged)
     Q_PROPERTY(State state READ state NOTIFY shownChanged)
-    // One map per call, newest first: "peer" (the peer's text, or
+    // What the search field holds, found in a row's "name" or "peer"; empty
+    // shows every call.
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY shownChanged)
+    // One map per call the search keeps, newest first: "peer" (the peer's text, or
     // "Número desconhecido"), "name" (its contact's name, or empty),
     // "callNumber" (the number to call back, empty when the peer is none),
     // "status", "direction" (a Direction) and "time".
     Q_PROPERTY(QVariantList rows READ rows NOTIFY shownChanged)
 
 public:
-    enum State { Loading, Failed, Empty, Listed };
+    // NoMatch: there are calls, the search keeps none of them.
+    enum State { Loading, Failed, Empty, Listed, NoMatch };
     Q_ENUM(State)
     enum Direction { Placed, PlacedUnanswered, Received, ReceivedUnanswered };
     Q_ENUM(Direction)
@@ -44,8 +49,10 @@ public:
     void setHistoryLoad(HistoryLoad* history);
     ContactBookHandle* contactBook() const { return contactBook_; }
     void setContactBook(ContactBookHandle* contactBook);
-    State state() const { return state_; }
-    QVariantList rows() const { return rows_; }
+    State state() const;
+    QString searchText() const { return rows_.searchText(); }
+    void setSearchText(const QString& text);
+    QVariantList rows() const { return rows_.shown(); }
 
     // "dd/MM/yyyy  hh:mm:ss" in the computer's local time, the year unpadded.
     static QString timestamp(const QDateTime& moment);
@@ -63,7 +70,7 @@ private:
     QPointer<HistoryLoad> history_;
     QPointer<ContactBookHandle> contactBook_;
     State state_ = Loading;
-    QVariantList rows_;
+    SearchableRows rows_;
 };
 
 }  // namespace zov

@@ -202,6 +202,70 @@ TEST_F(ContactsTabTest, AnswersForADroppedPageAreIgnored) {
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+TEST_F(ContactsTabTest, TheSearchKeepsTheContactsItFindsAndSaysWhenItFindsNone) {
+    seed({{"João Silva", "+551134567890"}, {"Conceição", "1002"}, {"Bruno", "1003"}});
+    auto page = openPage();
+    QSignalSpy changed(page.get(), &ContactsController::contactsChanged);
+    const struct {
+        const char* typed;
+        QStringList names;
+        ContactsController::State state;
+    } searches[] = {
+        {"joao", {"João Silva"}, ContactsController::Listed},
+        {"CONCEICAO", {"Conceição"}, ContactsController::Listed},
+        {"113456", {"João Silva"}, ContactsController::Listed},
+        {"(11) 3456-7890", {"João Silva"}, ContactsController::Listed},
+        {"100", {"Bruno", "Conceição"}, ContactsController::Listed},
+        {"bruno 1003", {"Bruno"}, ContactsController::Listed},
+        {"bruno 1002", {}, ContactsController::NoMatch},
+        {"pedro", {}, ContactsController::NoMatch},
+        {"", {"Bruno", "Conceição", "João Silva"}, ContactsController::Listed},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.typed);
+        changed.clear();
+        page->setSearchText(QString::fromUtf8(s.typed));
+        EXPECT_EQ(changed.size(), 1);
+        EXPECT_EQ(page->searchText(), QString::fromUtf8(s.typed));
+        EXPECT_EQ(names(*page), s.names);
+        EXPECT_EQ(page->state(), s.state);
+    }
+    changed.clear();
+    page->setSearchText(QString());
+    EXPECT_EQ(changed.size(), 0) << "the same search again redraws nothing";
+}
+
+TEST_F(ContactsTabTest, ChangesUnderASearchShowTheNewListThroughIt) {
+    seed({{"Bruno", "1003"}, {"Ana", "1002"}});
+    auto page = openPage();
+    page->setSearchText(QStringLiteral("bru"));
+    ASSERT_EQ(names(*page), QStringList{"Bruno"});
+
+    page->save(QString(), QStringLiteral("Bruna"), QStringLiteral("1004"));
+    waitIdle(*page);
+    EXPECT_EQ(names(*page), (QStringList{"Bruna", "Bruno"}));
+    page->save(QString(), QStringLiteral("Carla"), QStringLiteral("1005"));
+    waitIdle(*page);
+    EXPECT_EQ(names(*page), (QStringList{"Bruna", "Bruno"})) << "saved, but not what is searched";
+    EXPECT_EQ(namesOnFile(), (QStringList{"Ana", "Bruna", "Bruno", "Carla"}));
+
+    page->remove(idOf(*page, "Bruna"));
+    waitIdle(*page);
+    page->remove(idOf(*page, "Bruno"));
+    waitIdle(*page);
+    EXPECT_EQ(page->state(), ContactsController::NoMatch);
+    EXPECT_EQ(page->searchText(), "bru");
+    page->setSearchText(QString());
+    EXPECT_EQ(names(*page), (QStringList{"Ana", "Carla"}));
+}
+
+TEST_F(ContactsTabTest, AnEmptyBookStaysEmptyWhateverIsSearched) {
+    auto page = openPage();
+    page->setSearchText(QStringLiteral("ana"));
+    EXPECT_EQ(page->state(), ContactsController::Empty) << "nothing to find is not no result";
+    EXPECT_TRUE(page->contacts().isEmpty());
+}
+
 TEST(ContactFormTest, SubmitChecksBothFieldsAndGivesTheTrimmedNameWithTheNumberAsTyped) {
     const struct {
         const char* name;

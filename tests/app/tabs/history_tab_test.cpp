@@ -221,5 +221,81 @@ TEST_F(HistoryTabTest, RowsNameTheContactsNumbersAsTheBookChanges) {
     EXPECT_EQ(names(), (QStringList{"Maria Silva", "Ana", "", ""}));
 }
 
+TEST_F(HistoryTabTest, TheSearchFindsCallsByTheirContactsNameOrTheirNumber) {
+    ContactBookHandle book(QStringLiteral("1001"), nullptr);
+    book.publish({Contact{"a", "João Conceição", "1002"}});
+    ScriptedLoad load;
+    const QDateTime noon = local(2025, 3, 5, 12, 0, 0);
+    load.finish(QList<CallRecord>{record("1002", true, true, noon),
+                                  record("+551134567890", false, true, noon.addSecs(-60)),
+                                  record("", true, false, noon.addSecs(-120)),
+                                  record("1003", false, false, noon.addSecs(-180)),
+                                  record("1002", false, false, noon.addSecs(-240))});
+    HistoryController controller;
+    controller.setHistoryLoad(load.load);
+    controller.setContactBook(&book);
+    const QStringList all{"1002", "+551134567890", "Número desconhecido", "1003", "1002"};
+    ASSERT_EQ(peers(controller), all);
+
+    const struct {
+        const char* typed;
+        QStringList peers;
+        HistoryController::State state;
+    } searches[] = {
+        {"joao", {"1002", "1002"}, HistoryController::Listed},
+        {"CONCEIÇÃO", {"1002", "1002"}, HistoryController::Listed},
+        {"113456", {"+551134567890"}, HistoryController::Listed},
+        {"(11) 3456-7890", {"+551134567890"}, HistoryController::Listed},
+        {"100", {"1002", "1003", "1002"}, HistoryController::Listed},
+        {"desconhecido", {"Número desconhecido"}, HistoryController::Listed},
+        {"joao 1003", {}, HistoryController::NoMatch},
+        {"", all, HistoryController::Listed},
+    };
+    QSignalSpy redrawn(&controller, &HistoryController::shownChanged);
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.typed);
+        redrawn.clear();
+        controller.setSearchText(QString::fromUtf8(s.typed));
+        EXPECT_EQ(redrawn.size(), 1);
+        EXPECT_EQ(peers(controller), s.peers);
+        EXPECT_EQ(controller.state(), s.state);
+    }
+
+    // A contact named later is found by the name at once.
+    controller.setSearchText(QStringLiteral("ana"));
+    EXPECT_EQ(controller.state(), HistoryController::NoMatch);
+    book.publish({Contact{"a", "João Conceição", "1002"}, Contact{"b", "Ana", "1003"}});
+    EXPECT_EQ(peers(controller), QStringList{"1003"});
+    EXPECT_EQ(controller.rows().first().toMap().value("name"), "Ana");
+}
+
+TEST_F(HistoryTabTest, ASearchOutlivesNewLoadsAndLeavesEmptyAndFailedAlone) {
+    const QDateTime noon = local(2025, 3, 5, 12, 0, 0);
+    HistoryController controller;
+    controller.setSearchText(QStringLiteral("1003"));
+
+    ScriptedLoad first;
+    controller.setHistoryLoad(first.load);
+    first.finish(QList<CallRecord>{record("1002", false, true, noon)});
+    EXPECT_EQ(controller.state(), HistoryController::NoMatch);
+
+    ScriptedLoad second;
+    controller.setHistoryLoad(second.load);
+    second.finish(QList<CallRecord>{record("1003", true, true, noon.addSecs(60)),
+                                    record("1002", false, true, noon)});
+    EXPECT_EQ(peers(controller), QStringList{"1003"}) << "the new call is searched too";
+
+    ScriptedLoad empty;
+    controller.setHistoryLoad(empty.load);
+    empty.finish(QList<CallRecord>{});
+    EXPECT_EQ(controller.state(), HistoryController::Empty);
+
+    ScriptedLoad failing;
+    controller.setHistoryLoad(failing.load);
+    failing.finish(StoreError{QStringLiteral("sem acesso")});
+    EXPECT_EQ(controller.state(), HistoryController::Failed);
+    EXPECT_EQ(controller.searchText(), "1003");
+}
+
 }  // namespace
 }  // namespace zov

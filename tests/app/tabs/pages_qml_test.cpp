@@ -326,6 +326,72 @@ TEST_F(PagesQmlTest, HistoryPageListsALoadedCall) {
     EXPECT_EQ(list->property("count"), 1);
 }
 
+// What is typed in a tab's search field narrows its list at once, and a
+// search that keeps nothing says so in the list's place.
+TEST_F(PagesQmlTest, TypingInATabsSearchFieldNarrowsItsList) {
+    ContactBook writer(QStringLiteral("1001"));
+    ASSERT_TRUE(test::await(writer.save(std::nullopt, "João", "1002"))->ok());
+    const auto saved = test::await(writer.save(std::nullopt, "Ana", "+551134567890"));
+    ASSERT_TRUE(saved && saved->ok());
+    QObject home;
+    ContactBookHandle handle(QStringLiteral("1001"), &home);
+    // The history names its numbers from the book the contacts tab read.
+    handle.publish(saved->value());
+    const QDateTime now = QDateTime::currentDateTime();
+    QPromise<CallHistoryResult> promise;
+    promise.start();
+    promise.addResult(QList<CallRecord>{CallRecord{"1002", true, true, now, {}},
+                                        CallRecord{"+551134567890", false, true, now, {}},
+                                        CallRecord{"1003", false, false, now, {}}});
+    promise.finish();
+    const struct {
+        const char* page;
+        const char* field;
+        const char* name;
+        const char* list;
+        const char* message;
+        int all;
+    } tabs[] = {
+        {"ContactsPage", "contactsSearchField", "Buscar contatos", "contactsList",
+         "contactsMessage", 2},
+        {"History", "historySearchField", "Buscar no histórico", "historyList", "historyMessage",
+         3},
+    };
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.page);
+        QVariantMap properties{{"contactBook", QVariant::fromValue(&handle)}};
+        if (tab.page == std::string("History")) {
+            properties.insert("historyLoad",
+                              QVariant::fromValue(new HistoryLoad(promise.future(), &home)));
+        }
+        ASSERT_NE(open(tab.page, properties), nullptr);
+        QQuickItem* list = find(tab.list);
+        QQuickItem* field = find(tab.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(accessibleName(field), QString::fromUtf8(tab.name));
+        EXPECT_EQ(field->property("placeholderText").toString(), "Buscar");
+        ASSERT_TRUE(WaitUntil([&] { return list->property("count") == tab.all; }));
+
+        field->forceActiveFocus();
+        type("JOAO");
+        EXPECT_EQ(list->property("count"), 1);
+        for (int i = 0; i < 4; ++i) QTest::keyClick(window_.get(), Qt::Key_Backspace);
+        type("113456");
+        EXPECT_EQ(list->property("count"), 1);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_FALSE(find(tab.message)->isVisible());
+
+        type("0");
+        EXPECT_FALSE(list->isVisible());
+        ASSERT_TRUE(find(tab.message)->isVisible());
+        EXPECT_EQ(find(tab.message)->property("text").toString(), "Nenhum resultado");
+
+        field->setProperty("text", QString());
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(list->property("count"), tab.all);
+    }
+}
+
 // Every item named `name` under `item`, in the tree's order.
 void findAllIn(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
     if (item->objectName() == name) found << item;
