@@ -250,13 +250,33 @@ TEST_F(EveryScreenFitsTest, TheHistoryContactsAndSettingsTabs) {
     showHome();
     sendRegistration("online");
 
+    // Each list with its search field filled, then with a search that
+    // keeps nothing, and back.
+    const auto search = [&](const char* field, const char* name) {
+        QQuickItem* input = find(field);
+        ASSERT_NE(input, nullptr);
+        input->setProperty("text", QStringLiteral("maria"));
+        check((std::string(name) + "-search").c_str());
+        input->setProperty("text", QStringLiteral("nenhum contato assim"));
+        EXPECT_NE(findWhere([](QQuickItem* item) {
+                      return item->inherits("QQuickLabel") &&
+                             item->property("text") == QStringLiteral("Nenhum resultado");
+                  }),
+                  nullptr)
+            << name;
+        check((std::string(name) + "-no-result").c_str());
+        input->setProperty("text", QString());
+    };
+
     click(button("Histórico"));
     ASSERT_TRUE(WaitUntil([&] { return find("historyList") != nullptr; }));
     check("tab-history");
+    search("historySearchField", "tab-history");
 
     click(button("Contatos"));
     ASSERT_TRUE(WaitUntil([&] { return find("contactRow") != nullptr; }));
     check("tab-contacts");
+    search("contactsSearchField", "tab-contacts");
     click(find("contactMenuButton"));
     check("contact-menu");
     click(button("Excluir"));
