@@ -50,8 +50,9 @@ SearchQuery::SearchQuery(const QString& typed) {
 
 bool SearchQuery::matches(const SearchKey& key) const {
     for (const Word& word : words_) {
-        const bool found = key.text_.contains(word.folded) ||
-                           (!word.digits.isEmpty() && key.digits_.contains(word.digits));
+        // The digits first: they are the shorter text to look through.
+        const bool found = (!word.digits.isEmpty() && key.digits_.contains(word.digits)) ||
+                           key.text_.contains(word.folded);
         if (!found) return false;
     }
     return true;
