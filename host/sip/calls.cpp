@@ -67,8 +67,10 @@ bool should_decline_as_busy(LinphoneCall* call) {
         return call != g_engine.transfer_origin && call != g_engine.consult_call;
     }
     // One call at a time. An INVITE that replaces our own call (someone
-    // completing an attended transfer to us) takes that call's place.
-    return linphone_call_get_replaced_call(call) == nullptr && another_call_exists(call);
+    // completing an attended transfer to us) takes that call's place, even
+    // with do not disturb on: it rings nobody, it moves a call we are in.
+    if (linphone_call_get_replaced_call(call) != nullptr) return false;
+    return g_engine.do_not_disturb || another_call_exists(call);
 }
 
 }  // namespace
@@ -179,6 +181,16 @@ extern "C" int32_t zov_sip_call_state(void) {
 extern "C" const char* zov_sip_call_peer(void) {
     LinphoneCall* call = current_call();
     return call != nullptr ? user_part(linphone_call_get_remote_address(call)) : "";
+}
+
+extern "C" int32_t zov_sip_set_do_not_disturb(bool on) {
+    if (g_engine.core == nullptr) return -1;
+    g_engine.do_not_disturb = on;
+    return 0;
+}
+
+extern "C" bool zov_sip_do_not_disturb(void) {
+    return g_engine.core != nullptr && g_engine.do_not_disturb;
 }
 
 extern "C" int32_t zov_sip_take_call_error(void) {

@@ -23,6 +23,7 @@
     X(const char*, zov_sip_call_peer, (void), (), "")                             \
     X(int32_t, zov_sip_take_call_error, (void), (), ZOV_SIP_CALL_ERROR_NONE)      \
     X(int32_t, zov_sip_transfer_phase, (void), (), ZOV_SIP_TRANSFER_IDLE)         \
+    X(bool, zov_sip_do_not_disturb, (void), (), false)                            \
     X(const char*, zov_sip_take_failed_dtmf, (void), (), "")                      \
     X(std::vector<FinishedCall>, take_finished_calls, (), (), {})                 \
     X(bool, engine_running, (), (), false)
@@ -53,6 +54,7 @@
     X(int32_t, zov_sip_set_ring_device, (const char* id), (id), -1)                               \
     X(const char*, zov_sip_ring_device_choice, (void), (), "")                                    \
     X(const char*, zov_sip_ring_device, (void), (), "")                                           \
+    X(int32_t, zov_sip_set_do_not_disturb, (bool on), (on), -1)                                   \
     X(const char*, zov_sip_audio_device, (bool input), (input), "")                               \
     X(double, zov_sip_audio_gain, (bool microphone), (microphone), 0.0)                           \
     X(int32_t, zov_sip_set_audio_gain, (bool microphone, double gain), (microphone, gain), -1)

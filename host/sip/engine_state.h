@@ -47,6 +47,8 @@ struct SipEngineState {
     std::string chosen_device[2];
     // The output device incoming calls ring on; empty: the speaker's.
     std::string ring_device;
+    // Incoming calls that would ring are declined as busy.
+    bool do_not_disturb = false;
 };
 
 // Statically allocated; lives until the process exits.

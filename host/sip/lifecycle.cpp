@@ -116,6 +116,7 @@ extern "C" void zov_sip_stop(void) {
         // With the engine the call goes too, and no panel is left to correct.
         drop_pending_dtmf();
         g_engine.failed_dtmf.clear();
+        g_engine.do_not_disturb = false;
         forget_audio_devices();
         linphone_core_stop(g_engine.core);
         linphone_core_unref(g_engine.core);

@@ -97,6 +97,16 @@ ZOV_SIP_EXPORT int32_t zov_sip_set_ring_device(const char* id);
 ZOV_SIP_EXPORT const char* zov_sip_ring_device_choice(void);
 ZOV_SIP_EXPORT const char* zov_sip_ring_device(void);
 
+// Do not disturb: while on (nonzero), the extension stays registered and
+// every incoming call that would ring is declined as busy (486) at once, so
+// the provider's forward-on-busy or voicemail takes it; each is handed out as
+// a finished incoming call, not answered. Calls placed from here, and an
+// INVITE that replaces our own call, go on as usual. The choice lasts until
+// the engine stops, and is refused (-1) while no engine runs.
+// zov_sip_do_not_disturb reads it back; false while stopped.
+ZOV_SIP_EXPORT int32_t zov_sip_set_do_not_disturb(bool on);
+ZOV_SIP_EXPORT bool zov_sip_do_not_disturb(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -207,6 +207,52 @@ TEST_F(CallsTest, SecondIncomingCallIsTurnedAwayBusy) {
         << "turning a caller away is not our call's failure";
 }
 
+// Do not disturb: the extension stays registered, a caller hears busy (so
+// the provider's forward-on-busy applies) without the call ever ringing
+// here, and the call is kept as a missed one. Turned off, calls ring again.
+TEST_F(CallsTest, DoNotDisturbTurnsCallersAwayBusyWithoutRinging) {
+    EXPECT_EQ(zov_sip_set_do_not_disturb(true), -1) << "no engine to hold it";
+    StartRegistered();
+    SipPeer& caller = AddPeer(kExt1002);
+    ASSERT_EQ(zov_sip_set_do_not_disturb(true), 0);
+    EXPECT_TRUE(zov_sip_do_not_disturb());
+
+    ASSERT_TRUE(caller.Dial("1001"));
+    StateTrail trail;
+    ASSERT_TRUE(WaitUntil([&] {
+        trail.Sample();
+        return caller.LastFailureCode() != -1 && caller.State() == -1;
+    }));
+    EXPECT_EQ(caller.LastFailureCode(), 486);
+    EXPECT_FALSE(trail.Contains(ZOV_SIP_CALL_INCOMING_RECEIVED)) << "it must not ring here";
+    const auto records = WaitForNoCallAndTakeRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].peer, "1002");
+    EXPECT_TRUE(records[0].incoming);
+    EXPECT_FALSE(records[0].answered);
+    EXPECT_EQ(zov_sip_registration_state(), ZOV_SIP_REGISTRATION_OK);
+    EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE)
+        << "turning a caller away is not our call's failure";
+
+    SipPeer& callee = AddPeer(kExt1003);
+    ConnectTo(callee);
+    EXPECT_STREQ(zov_sip_call_peer(), "1003") << "calls out still go";
+    ASSERT_EQ(zov_sip_hangup(), 0);
+    WaitForNoCallAndTakeRecords(1);
+
+    ASSERT_EQ(zov_sip_set_do_not_disturb(false), 0);
+    EXPECT_FALSE(zov_sip_do_not_disturb());
+    ASSERT_TRUE(caller.Dial("1001"));
+    ASSERT_TRUE(WaitForCallState({LinphoneCallStateIncomingReceived}));
+    ASSERT_EQ(caller.Hangup(), 0);
+    WaitForNoCallAndTakeRecords(1);
+
+    ASSERT_EQ(zov_sip_set_do_not_disturb(true), 0);
+    zov_sip_stop();
+    ASSERT_EQ(zov_sip_start(), 0);
+    EXPECT_FALSE(zov_sip_do_not_disturb()) << "a new engine starts with calls ringing";
+}
+
 // Someone we talk to transfers us: liblinphone follows the REFER and calls
 // the target itself. This must never crash the process, and we end up
 // talking to the target.

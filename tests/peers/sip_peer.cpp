@@ -28,6 +28,10 @@ void SipPeer::Track(LinphoneCall* call, LinphoneCallState state) {
         history_.clear();
     }
     if (call == latest_) history_.push_back(state);
+    if (state == LinphoneCallStateError) {
+        const LinphoneErrorInfo* info = linphone_call_get_error_info(call);
+        last_failure_code_ = info != nullptr ? linphone_error_info_get_protocol_code(info) : 0;
+    }
     if (state == LinphoneCallStateIncomingReceived) {
         ++incoming_count_;
         // A call that replaces one of ours is accepted by liblinphone itself.

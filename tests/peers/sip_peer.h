@@ -39,6 +39,9 @@ public:
         return phone_.FindCall(remoteUser, state);
     }
     int IncomingCalls() const { return incoming_count_; }
+    // The SIP response code the peer's last failed call ended with (0 for a
+    // failure without one), or -1 while none of its calls failed.
+    int LastFailureCode() const { return last_failure_code_; }
     std::string RemoteUser() const;
     // Every DTMF digit the peer received, in order, over all its calls.
     const std::string& ReceivedDigits() const { return digits_; }
@@ -72,6 +75,7 @@ private:
     std::vector<LinphoneCallState> history_;
     std::string digits_;
     int incoming_count_ = 0;
+    int last_failure_code_ = -1;
     bool auto_answer_ = false;
     bool auto_busy_ = false;
     PollStep iteration_{[this] { Iterate(); }};

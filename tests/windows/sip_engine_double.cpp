@@ -59,6 +59,8 @@ const char* zov_sip_audio_device_choice(bool) { return ""; }
 int32_t zov_sip_set_ring_device(const char*) { return -1; }
 const char* zov_sip_ring_device_choice() { return ""; }
 const char* zov_sip_ring_device() { return ""; }
+int32_t zov_sip_set_do_not_disturb(bool) { return -1; }
+bool zov_sip_do_not_disturb() { return false; }
 
 }  // extern "C"
 
