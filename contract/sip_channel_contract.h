@@ -18,6 +18,10 @@
 //                                   password, the domain is its own.     sip
 //   connectExtension, disconnectExtension
 //                                   switch registration on and off.      sip
+//   setDoNotDisturb {enabled}       a bool: while on, incoming calls are
+//                                   declined as busy without ringing (the
+//                                   extension stays registered); lasts
+//                                   until the engine stops.              sip
 //   call {destination}              dials an extension or number.        sip
 //   answer {callId}, hangup {callId}
 //                                   the current call (callId is always "":
@@ -99,6 +103,7 @@ inline constexpr char kInitialize[] = "initialize";
 inline constexpr char kRegister[] = "register";
 inline constexpr char kConnectExtension[] = "connectExtension";
 inline constexpr char kDisconnectExtension[] = "disconnectExtension";
+inline constexpr char kSetDoNotDisturb[] = "setDoNotDisturb";
 inline constexpr char kCall[] = "call";
 inline constexpr char kAnswer[] = "answer";
 inline constexpr char kHangup[] = "hangup";
@@ -212,6 +217,7 @@ inline constexpr MethodSpec kMethods[] = {
      {key::kServer, key::kUsername, key::kPassword, key::kTransport}},
     {method::kConnectExtension},
     {method::kDisconnectExtension},
+    {method::kSetDoNotDisturb, ArgumentKind::Map, {key::kEnabled}},
     {method::kCall, ArgumentKind::Map, {key::kDestination}},
     {method::kAnswer, ArgumentKind::Map, {key::kCallId}},
     {method::kHangup, ArgumentKind::Map, {key::kCallId}},

@@ -26,19 +26,6 @@ QByteArray contactsJson(const QList<Contact>& contacts) {
     return out;
 }
 
-StoreResult<void> writeAndReplace(const QString& file, const QList<Contact>& contacts) {
-    const QString temporary = file + QStringLiteral(".new");
-    auto opened = openForWriting(temporary, OpenMode::Truncate);
-    if (!opened.ok()) return opened.error();
-    FileHandle handle = std::move(opened.value());
-    // The file becomes the contact file, so it must be flushed before the
-    // rename: otherwise a crash could leave a renamed but empty contact file.
-    if (auto written = handle.writeAll(contactsJson(contacts)); !written.ok()) return written;
-    if (auto flushed = handle.flushToDisk(); !flushed.ok()) return flushed;
-    if (auto closed = handle.close(); !closed.ok()) return closed;
-    return replaceFile(temporary, file);
-}
-
 }  // namespace
 
 StoreResult<QList<Contact>> readContacts(const QString& file) {
@@ -79,7 +66,8 @@ StoreResult<QList<Contact>> updateContacts(const QString& file, const ContactCha
     QList<Contact> contacts = std::move(read.value());
     if (auto refused = change(contacts)) return *refused;
     sortByName(contacts);
-    if (auto replaced = writeAndReplace(file, contacts); !replaced.ok()) return replaced.error();
+    if (auto replaced = replaceFileContents(file, contactsJson(contacts)); !replaced.ok())
+        return replaced.error();
     return contacts;
 }
 

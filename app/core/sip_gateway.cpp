@@ -72,13 +72,17 @@ void SipGateway::attachEngine(const QJSEngine* engine) {
 
 template <typename T>
 QFuture<ChannelResult<T>> SipGateway::invoke(ListedMethod method, const EncodableValue& argument,
-                                             ChannelResult<T> (*readValue)(const EncodableValue&)) {
+                                             ChannelResult<T> (*readValue)(const EncodableValue&),
+                                             std::function<void()> onSuccess) {
     auto pending = std::make_shared<PendingChannelCall<T>>(readValue);
     QFuture<ChannelResult<T>> future = pending->future();
     if (channel_) {
         channel_->InvokeMethod(
             method.name(), argument,
-            [pending](const uiengine::MethodReply& reply) { pending->answer(reply); });
+            [pending, onSuccess = std::move(onSuccess)](const uiengine::MethodReply& reply) {
+                if (onSuccess && reply.kind == uiengine::MethodReply::Kind::kSuccess) onSuccess();
+                pending->answer(reply);
+            });
     }
     return future;
 }
@@ -118,6 +122,11 @@ QFuture<ChannelResult<void>> SipGateway::registerExtension(const QString& userna
 QFuture<ChannelResult<void>> SipGateway::setRegistrationEnabled(bool enabled) {
     return invoke(enabled ? ListedMethod(method::kConnectExtension)
                           : ListedMethod(method::kDisconnectExtension));
+}
+
+QFuture<ChannelResult<void>> SipGateway::setDoNotDisturb(bool on) {
+    return invoke<void>(method::kSetDoNotDisturb, EncodableMap{{key::kEnabled, on}}, ignoreValue,
+                        [this, on] { doNotDisturb_.set(on); });
 }
 
 QFuture<ChannelResult<std::optional<QMap<QString, QString>>>> SipGateway::readCredentials() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ public:
     QFuture<ChannelResult<void>> registerExtension(const QString& username,
                                                    const QString& password);
     QFuture<ChannelResult<void>> setRegistrationEnabled(bool enabled);
+    // Callers hear busy and nothing rings while on; doNotDisturb() follows
+    // once the host has applied it.
+    QFuture<ChannelResult<void>> setDoNotDisturb(bool on);
     // Nothing when no login is saved. A reply of a shape the host never
     // gives (not a map of texts, say) fails as ChannelUnavailable, and so
     // does one of audioSettings that is not a map.
@@ -128,6 +132,8 @@ public:
     // Always the value last published on registration().
     SipRegistration currentRegistration() const { return currentRegistration_; }
     const ObservableValue<CurrentCall>& callState() const { return callState_; }
+    // Whether do not disturb is on, as last applied by the host.
+    const ObservableValue<bool>& doNotDisturb() const { return doNotDisturb_; }
     // A telephone link the user clicked, as the host sent it
     // ("dialRequest"): announced (its number) on arrival and kept until a
     // screen takes it, because the home screen that acts on it may not exist
@@ -139,9 +145,9 @@ private:
     SipGateway() = default;
 
     template <typename T>
-    QFuture<ChannelResult<T>> invoke(
-        ListedMethod method, const uiengine::EncodableValue& argument,
-        ChannelResult<T> (*readValue)(const uiengine::EncodableValue&));
+    QFuture<ChannelResult<T>> invoke(ListedMethod method, const uiengine::EncodableValue& argument,
+                                     ChannelResult<T> (*readValue)(const uiengine::EncodableValue&),
+                                     std::function<void()> onSuccess = {});
     QFuture<ChannelResult<void>> invoke(ListedMethod method,
                                         const uiengine::EncodableValue& argument = {});
     void setRegistration(SipRegistration state);
@@ -153,6 +159,7 @@ private:
     EventStream<QString> dtmfFailures_;
     SipRegistration currentRegistration_ = SipRegistration::Offline;
     ObservableValue<CurrentCall> callState_;
+    ObservableValue<bool> doNotDisturb_;
     EventStream<QString> dialRequests_;
     std::optional<DialRequest> pendingDialRequest_;
 };

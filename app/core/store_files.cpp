@@ -86,4 +86,17 @@ StoreResult<void> replaceFile(const QString& from, const QString& to) {
     return storeResult(files::replaceFile(nativePath(from), nativePath(to)));
 }
 
+StoreResult<void> replaceFileContents(const QString& path, QByteArrayView bytes) {
+    const QString temporary = path + QStringLiteral(".new");
+    auto opened = openForWriting(temporary, OpenMode::Truncate);
+    if (!opened.ok()) return opened.error();
+    FileHandle handle = std::move(opened.value());
+    // The file becomes `path`, so it must be flushed before the rename:
+    // otherwise a crash could leave a renamed but empty file.
+    if (auto written = handle.writeAll(bytes); !written.ok()) return written;
+    if (auto flushed = handle.flushToDisk(); !flushed.ok()) return flushed;
+    if (auto closed = handle.close(); !closed.ok()) return closed;
+    return replaceFile(temporary, path);
+}
+
 }  // namespace zov

@@ -50,4 +50,9 @@ StoreResult<std::optional<QByteArray>> readWholeFile(const QString& path);
 // Replaces `to` by `from` in one step.
 StoreResult<void> replaceFile(const QString& from, const QString& to);
 
+// Writes `bytes` to a file beside `path`, flushes it to disk and then puts it
+// in place of `path` in one step: a crash leaves the old content or the new,
+// never an empty or torn file.
+StoreResult<void> replaceFileContents(const QString& path, QByteArrayView bytes);
+
 }  // namespace zov

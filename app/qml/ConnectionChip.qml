@@ -3,14 +3,16 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import app
 
-// The registration state as a chip; its menu connects or disconnects the
-// extension. While disabled, the menu does not open.
+// The registration state as a chip; its menu connects the extension,
+// connects it with do not disturb on, or disconnects it. While disabled, the
+// menu does not open.
 AbstractButton {
     id: chip
 
     // The menu opens only while this holds; the tooltip shows always.
     property bool menuEnabled: true
-    signal selected(bool connect)
+    // A HomeController.Status.
+    signal selected(int status)
 
     objectName: "connectionChip"
     hoverEnabled: true
@@ -54,7 +56,7 @@ AbstractButton {
         Icon { glyph: IconGlyphs.arrowDropDown; size: Theme.iconXSmall; color: Theme.textSecondary }
     }
 
-    // The two states exclude each other: the one in force carries a check
+    // The three states exclude each other: the one in force carries a check
     // mark, without the box of a setting that could be ticked on its own.
     component StateItem: MenuItem {
         id: entry
@@ -88,13 +90,19 @@ AbstractButton {
             text: RegistrationTexts.online
             marked: model.connectChecked
             enabled: model.connectEnabled
-            onTriggered: chip.selected(true)
+            onTriggered: chip.selected(HomeController.Online)
+        }
+        StateItem {
+            text: RegistrationTexts.doNotDisturb
+            marked: model.doNotDisturbChecked
+            enabled: model.doNotDisturbEnabled
+            onTriggered: chip.selected(HomeController.DoNotDisturb)
         }
         StateItem {
             text: RegistrationTexts.offline
             marked: model.disconnectChecked
             enabled: model.disconnectEnabled
-            onTriggered: chip.selected(false)
+            onTriggered: chip.selected(HomeController.Offline)
         }
     }
 }

@@ -61,7 +61,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.maximumWidth: implicitWidth
                     menuEnabled: !home.changingRegistration
-                    onSelected: connect => home.changeRegistration(connect)
+                    onSelected: status => home.chooseStatus(status)
                 }
             }
             Rectangle {

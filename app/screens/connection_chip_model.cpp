@@ -5,17 +5,20 @@
 
 namespace zov {
 
-ChipLook chipLookFor(SipRegistration state) {
+ChipLook chipLookFor(SipRegistration state, bool doNotDisturb) {
+    namespace look_of = registration_look;
     const bool online = state == SipRegistration::Online;
     const bool down = state == SipRegistration::Offline || state == SipRegistration::Failed;
     ChipLook look;
     look.online = online;
-    look.label = online                                 ? registration_look::kOnlineLabel
-                 : state == SipRegistration::Connecting ? registration_look::kConnectingLabel
-                                                        : registration_look::kOfflineLabel;
-    look.dotColour = registration_look::DotColour(online);
-    look.connectChecked = online;
-    look.connectEnabled = down;
+    look.label = online ? (doNotDisturb ? look_of::kDoNotDisturbLabel : look_of::kOnlineLabel)
+                 : state == SipRegistration::Connecting ? look_of::kConnectingLabel
+                                                        : look_of::kOfflineLabel;
+    look.dotColour = look_of::DotColour(online, doNotDisturb);
+    look.connectChecked = online && !doNotDisturb;
+    look.connectEnabled = down || (online && doNotDisturb);
+    look.doNotDisturbChecked = online && doNotDisturb;
+    look.doNotDisturbEnabled = down || (online && !doNotDisturb);
     look.disconnectChecked = down;
     look.disconnectEnabled = state != SipRegistration::Offline;
     return look;
@@ -24,15 +27,19 @@ ChipLook chipLookFor(SipRegistration state) {
 ConnectionChipModel::ConnectionChipModel(QObject* parent) : QObject(parent) {
     const SipGateway& gateway = SipGateway::instance();
     state_ = gateway.currentRegistration();
-    look_ = chipLookFor(state_);
-    registration_ =
-        gateway.registration().subscribe(this, [this](SipRegistration state) { follow(state); });
+    doNotDisturb_ = gateway.doNotDisturb().value();
+    look_ = chipLookFor(state_, doNotDisturb_);
+    registration_ = gateway.registration().subscribe(
+        this, [this](SipRegistration state) { follow(state, doNotDisturb_); });
+    doNotDisturbFollowed_ = gateway.doNotDisturb().addListener(
+        this, [this] { follow(state_, SipGateway::instance().doNotDisturb().value()); });
 }
 
-void ConnectionChipModel::follow(SipRegistration state) {
-    if (state == state_) return;
+void ConnectionChipModel::follow(SipRegistration state, bool doNotDisturb) {
+    if (state == state_ && doNotDisturb == doNotDisturb_) return;
     state_ = state;
-    look_ = chipLookFor(state);
+    doNotDisturb_ = doNotDisturb;
+    look_ = chipLookFor(state, doNotDisturb);
     emit stateChanged();
 }
 

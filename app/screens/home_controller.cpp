@@ -45,6 +45,7 @@ void HomeController::open() {
     if (opened_) return;
     opened_ = true;
     callHistory_ = std::make_unique<CallHistory>(extension_);
+    doNotDisturb_ = std::make_unique<DoNotDisturbStore>(extension_);
     contactBook_ = new ContactBookHandle(extension_, this);
     emit contactBookChanged();
     connect(contactBook_, &ContactBookHandle::namesChanged, this,
@@ -133,6 +134,33 @@ void HomeController::changeRegistration(bool enable, bool switchExtension) {
             }
             setChangingRegistration(false);
         });
+}
+
+void HomeController::chooseStatus(int status) {
+    if (status == Offline) return changeRegistration(false);
+    if (changingRegistration_ || !opened_) return;
+    const bool wanted = status == DoNotDisturb;
+    SipGateway& gateway = SipGateway::instance();
+    if (gateway.doNotDisturb().value() == wanted) return connectIfOffline();
+    setChangingRegistration(true);
+    whenFinished(this, gateway.setDoNotDisturb(wanted), [this, wanted](const auto& applied) {
+        setChangingRegistration(false);
+        if (!applied || !applied->ok()) {
+            showTransientMessage(wanted ? texts::kDoNotDisturbOnFailed
+                                        : texts::kDoNotDisturbOffFailed);
+            return;
+        }
+        whenFinished(this, doNotDisturb_->save(wanted), [](const auto& saved) {
+            if (!saved || !saved->ok()) showTransientMessage(texts::kDoNotDisturbNotSaved);
+        });
+        connectIfOffline();
+    });
+}
+
+void HomeController::connectIfOffline() {
+    const SipRegistration registration = SipGateway::instance().currentRegistration();
+    if (registration != SipRegistration::Online && registration != SipRegistration::Connecting)
+        changeRegistration(true);
 }
 
 void HomeController::setChangingRegistration(bool changing) {

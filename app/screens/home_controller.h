@@ -11,6 +11,7 @@
 #include "call_history.h"
 #include "contact_book_handle.h"
 #include "dialer_controller.h"
+#include "do_not_disturb_store.h"
 #include "history_load.h"
 #include "subscription.h"
 
@@ -38,6 +39,9 @@ class HomeController : public QObject, public QQmlParserStatus {
 public:
     enum Tab { DialerTab = 0, HistoryTab = 1, ContactsTab = 2, SettingsTab = 3 };
     Q_ENUM(Tab)
+    // The connection chip's three choices.
+    enum Status { Online = 0, DoNotDisturb = 1, Offline = 2 };
+    Q_ENUM(Status)
 
     explicit HomeController(QObject* parent = nullptr);
     ~HomeController() override;
@@ -57,6 +61,11 @@ public:
     // listening to the gateway. QML runs it when the component is complete.
     Q_INVOKABLE void open();
     Q_INVOKABLE void changeRegistration(bool enable, bool switchExtension = false);
+    // A choice from the connection chip's menu. Online and do not disturb
+    // connect the extension if it is not, and turn do not disturb off or on
+    // (stored for the extension, so a restart keeps it); offline only
+    // disconnects, leaving do not disturb as it was for the next connection.
+    Q_INVOKABLE void chooseStatus(int status);
     Q_INVOKABLE void showIncomingCall();
     // A contact's number chosen on the contacts tab.
     Q_INVOKABLE void selectNumber(const QString& number);
@@ -91,12 +100,14 @@ private:
     void setHistoryLoad(const QFuture<CallHistoryResult>& load);
     void shareContactNames();
     void setChangingRegistration(bool changing);
+    void connectIfOffline();
 
     bool opened_ = false;
     QString extension_;
     int selectedTab_ = DialerTab;
     bool changingRegistration_ = false;
     std::unique_ptr<CallHistory> callHistory_;
+    std::unique_ptr<DoNotDisturbStore> doNotDisturb_;
     ContactBookHandle* contactBook_ = nullptr;
     HistoryLoad* history_ = nullptr;
     QPointer<DialerController> dialer_;

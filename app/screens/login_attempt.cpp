@@ -29,12 +29,31 @@ void LoginAttempt::start() {
     });
     whenFinished(this, gateway.initialize(), [this](const auto& initialized) {
         if (!initialized || !initialized->ok()) return settle(Outcome::NotStarted);
-        whenFinished(this, SipGateway::instance().registerExtension(extension_, password_),
-                     [this](const auto& registered) {
-                         if (!registered || !registered->ok()) return settle(Outcome::NotStarted);
-                         startWaiting();
+        restoreDoNotDisturb();
+    });
+}
+
+// Before the extension registers: a call that comes the moment it is online
+// must already hear busy if the user left do not disturb on.
+void LoginAttempt::restoreDoNotDisturb() {
+    doNotDisturb_.emplace(extension_);
+    whenFinished(this, doNotDisturb_->load(), [this](const auto& loaded) {
+        const bool readable = loaded && loaded->ok();
+        if (!readable) showTransientMessage(texts::kDoNotDisturbUnreadable);
+        whenFinished(this, SipGateway::instance().setDoNotDisturb(readable && loaded->value()),
+                     [this](const auto& applied) {
+                         if (!applied || !applied->ok()) return settle(Outcome::NotStarted);
+                         registerExtension();
                      });
     });
+}
+
+void LoginAttempt::registerExtension() {
+    whenFinished(this, SipGateway::instance().registerExtension(extension_, password_),
+                 [this](const auto& registered) {
+                     if (!registered || !registered->ok()) return settle(Outcome::NotStarted);
+                     startWaiting();
+                 });
 }
 
 void LoginAttempt::startWaiting() {

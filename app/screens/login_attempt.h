@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "do_not_disturb_store.h"
 #include "sip_states.h"
 #include "subscription.h"
 
@@ -12,7 +13,8 @@ namespace zov {
 
 class LoginController;
 
-// One press of "Entrar": initialize, register, then wait for the first
+// One press of "Entrar": initialize, apply the extension's stored do not
+// disturb, register, then wait for the first
 // online or failed registration, at most 35 seconds. The outcome may arrive
 // before the register reply does, so it is kept from the moment the attempt
 // starts listening. A child of the controller: when the screen goes, the
@@ -29,6 +31,8 @@ public:
     void start();
 
 private:
+    void restoreDoNotDisturb();
+    void registerExtension();
     void startWaiting();
     void settle(Outcome outcome);
 
@@ -37,6 +41,7 @@ private:
     QString password_;
     bool fromStoredCredential_;
     Subscription registration_;
+    std::optional<DoNotDisturbStore> doNotDisturb_;
     std::optional<SipRegistration> firstOutcome_;
     bool waiting_ = false;
     bool settled_ = false;

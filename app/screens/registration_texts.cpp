@@ -8,6 +8,10 @@ QString RegistrationTexts::online() const {
     return QString::fromUtf8(registration_look::kOnlineLabel);
 }
 
+QString RegistrationTexts::doNotDisturb() const {
+    return QString::fromUtf8(registration_look::kDoNotDisturbLabel);
+}
+
 QString RegistrationTexts::offline() const {
     return QString::fromUtf8(registration_look::kOfflineLabel);
 }

@@ -15,11 +15,13 @@ class RegistrationTexts : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString online READ online CONSTANT)
+    Q_PROPERTY(QString doNotDisturb READ doNotDisturb CONSTANT)
     Q_PROPERTY(QString offline READ offline CONSTANT)
     Q_PROPERTY(QString extensionWord READ extensionWord CONSTANT)
 
 public:
     QString online() const;
+    QString doNotDisturb() const;
     QString offline() const;
     QString extensionWord() const;
 };

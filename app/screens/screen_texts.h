@@ -24,6 +24,12 @@ inline constexpr char kCallFailedPrefix[] = "A chamada falhou. Resposta SIP ";
 inline constexpr char kEndCallFirst[] = "Encerre a chamada antes de alterar a conexão.";
 inline constexpr char kConnectFailed[] = "Não foi possível iniciar a conexão do ramal.";
 inline constexpr char kDisconnectFailed[] = "Não foi possível desconectar o ramal.";
+inline constexpr char kDoNotDisturbOnFailed[] = "Não foi possível ativar o Não perturbe.";
+inline constexpr char kDoNotDisturbOffFailed[] = "Não foi possível desativar o Não perturbe.";
+inline constexpr char kDoNotDisturbNotSaved[] =
+    "O Não perturbe foi aplicado, mas não pôde ser salvo.";
+inline constexpr char kDoNotDisturbUnreadable[] =
+    "Não foi possível carregar o Não perturbe salvo; as chamadas vão tocar.";
 
 // Dialer
 inline constexpr char kCallActionFailed[] = "Não foi possível concluir a operação de chamada.";

@@ -4,6 +4,7 @@
 
 #include "channel_contract.h"
 #include "sip_method_table.h"
+#include "zov_sip.h"
 
 namespace host {
 
@@ -30,8 +31,8 @@ void HostSession::Tick() {
     PumpEvents(pump_, window_.sendEvent, [this](const std::string& peer) {
         window_.alertIncomingCall(peer, contactNames_.NameFor(peer));
     });
-    if (auto status =
-            trayFollower_.StatusIfChanged(pump_.lastRegistrationState, registeredExtension_)) {
+    if (auto status = trayFollower_.StatusIfChanged(
+            pump_.lastRegistrationState, registeredExtension_, zov_sip_do_not_disturb())) {
         trayStatus_ = std::move(*status);
         window_.showTrayStatus(trayStatus_);
     }

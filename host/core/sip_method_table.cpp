@@ -81,6 +81,13 @@ void SwitchRegistration(SipHandlerContext& context, const MethodCall& call, Meth
     AnswerEngineResult(result, status);
 }
 
+void SetDoNotDisturb(SipHandlerContext&, const MethodCall& call, MethodResult& result) {
+    const auto* arguments = call.arguments.GetIf<EncodableMap>();
+    const EncodableValue* given = arguments != nullptr ? arguments->Find(key::kEnabled) : nullptr;
+    const bool* enabled = given != nullptr ? given->GetIf<bool>() : nullptr;
+    AnswerEngineResult(result, enabled != nullptr ? zov_sip_set_do_not_disturb(*enabled) : -1);
+}
+
 void PlaceCall(SipHandlerContext&, const MethodCall& call, MethodResult& result) {
     AnswerEngineResult(result,
                        zov_sip_call(StringArgument(call.arguments, key::kDestination).c_str()));
@@ -166,6 +173,7 @@ constexpr MethodEntry kMethodTable[] = {
     {method::kRegister, Register},
     {method::kConnectExtension, SwitchRegistration},
     {method::kDisconnectExtension, SwitchRegistration},
+    {method::kSetDoNotDisturb, SetDoNotDisturb},
     {method::kCall, PlaceCall},
     {method::kAnswer, AnswerCall},
     {method::kHangup, Hangup},

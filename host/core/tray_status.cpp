@@ -7,11 +7,12 @@ namespace host {
 
 namespace look = zov::registration_look;
 
-TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extension) {
+TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extension,
+                         bool doNotDisturb) {
     // Connecting and online as the channel names the codes; everything else
     // shows as offline (failed included, as on the chip).
     const bool online = registration == RegistrationState::Ok;
-    const char* label = online                                        ? look::kOnlineLabel
+    const char* label = online ? (doNotDisturb ? look::kDoNotDisturbLabel : look::kOnlineLabel)
                         : registration == RegistrationState::Progress ? look::kConnectingLabel
                                                                       : look::kOfflineLabel;
     constexpr std::string_view kSeparator = " · ";
@@ -20,16 +21,21 @@ TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extens
         tooltip.append(kSeparator).append(look::kExtensionWord).append(" ").append(extension);
     }
     tooltip.append(kSeparator).append(label);
-    return {tooltip, look::DotColour(online)};
+    return {tooltip, look::DotColour(online, doNotDisturb)};
 }
 
 std::optional<TrayStatus> TrayStatusFollower::StatusIfChanged(RegistrationState registration,
-                                                              std::string_view extension) {
-    if (followed_ && registration == registration_ && extension == extension_) return {};
+                                                              std::string_view extension,
+                                                              bool doNotDisturb) {
+    if (followed_ && registration == registration_ && extension == extension_ &&
+        doNotDisturb == doNotDisturb_) {
+        return {};
+    }
     followed_ = true;
     registration_ = registration;
     extension_ = extension;
-    return TrayStatusFor(registration, extension);
+    doNotDisturb_ = doNotDisturb;
+    return TrayStatusFor(registration, extension, doNotDisturb);
 }
 
 }  // namespace host

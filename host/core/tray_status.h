@@ -1,6 +1,7 @@
 // What the tray icon says about the extension: its tooltip, "ZOV Zivez ·
 // Ramal 1001 · Conectado", and the colour of the badge drawn on the icon,
-// from the engine's registration code and the extension last registered.
+// from the engine's registration code, the extension last registered and
+// whether do not disturb is on.
 #pragma once
 
 #include <optional>
@@ -20,20 +21,24 @@ struct TrayStatus {
 };
 
 // Before any extension was registered the tooltip leaves the extension out.
-TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extension);
+// Do not disturb shows only while online: offline, no call comes anyway.
+TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extension,
+                         bool doNotDisturb = false);
 
 // The pump asks every 20 ms what the tray should say; the answer changes only
-// with the registration or the extension, so it is built only then.
+// with the registration, the extension or do not disturb, so it is built
+// only then.
 class TrayStatusFollower {
 public:
     // The status to show, or nothing while it is the one given last.
     std::optional<TrayStatus> StatusIfChanged(RegistrationState registration,
-                                              std::string_view extension);
+                                              std::string_view extension, bool doNotDisturb);
 
 private:
     bool followed_ = false;
     RegistrationState registration_ = RegistrationState::None;
     std::string extension_;
+    bool doNotDisturb_ = false;
 };
 
 }  // namespace host

@@ -99,6 +99,7 @@ TEST_F(SipChannelHandlerTest, EngineMethodsFailWithTheSipErrorWhileStopped) {
                                   {"transport", "udp"}}},
         {"connectExtension", {}},
         {"disconnectExtension", {}},
+        {"setDoNotDisturb", EncodableMap{{"enabled", true}}},
         {"call", destination},
         {"answer", callId},
         {"hangup", callId},
@@ -145,6 +146,16 @@ TEST_F(SipChannelHandlerTest, RefusedSwitchKeepsTheLastReport) {
     ASSERT_EQ(Call("initialize"), MethodReply::Success());
     EXPECT_EQ(Call("disconnectExtension"), SipError()) << "no account yet";
     EXPECT_EQ(lastRegistration_, RegistrationState::Ok);
+}
+
+TEST_F(SipChannelHandlerTest, DoNotDisturbTakesABoolAndReachesTheEngine) {
+    ASSERT_EQ(Call("initialize"), MethodReply::Success());
+    ASSERT_EQ(Call("setDoNotDisturb", EncodableMap{{"enabled", true}}), MethodReply::Success());
+    EXPECT_TRUE(zov_sip_do_not_disturb());
+    EXPECT_EQ(Call("setDoNotDisturb", EncodableMap{{"enabled", 0}}), SipError());
+    EXPECT_TRUE(zov_sip_do_not_disturb()) << "a refused call changes nothing";
+    ASSERT_EQ(Call("setDoNotDisturb", EncodableMap{{"enabled", false}}), MethodReply::Success());
+    EXPECT_FALSE(zov_sip_do_not_disturb());
 }
 
 TEST_F(SipChannelHandlerTest, LevelsMustBeDoublesInRangeAndAreStoredPlusThirty) {
@@ -377,6 +388,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"register", SipError()},
         {"connectExtension", SipError()},
         {"disconnectExtension", SipError()},
+        {"setDoNotDisturb", SipError()},
         {"call", SipError()},
         {"answer", SipError()},
         {"hangup", SipError()},

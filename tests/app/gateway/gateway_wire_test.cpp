@@ -67,6 +67,8 @@ TEST_F(SipGatewayWireTest, EachListedMethodHasAnOperationSendingItsArgument) {
         {[](SipGateway& g) { (void)g.setRegistrationEnabled(true); }, {"connectExtension", none}},
         {[](SipGateway& g) { (void)g.setRegistrationEnabled(false); },
          {"disconnectExtension", none}},
+        {[](SipGateway& g) { (void)g.setDoNotDisturb(true); },
+         {"setDoNotDisturb", EncodableMap{{"enabled", true}}}},
         {[](SipGateway& g) { (void)g.readCredentials(); }, {"readCredentials", none}},
         {[](SipGateway& g) { (void)g.saveCredentials("1001", "ç#1"); },
          {"saveCredentials", EncodableMap{{"username", "1001"}, {"password", "ç#1"}}}},

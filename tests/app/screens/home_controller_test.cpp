@@ -8,6 +8,7 @@
 #include "connection_chip_model.h"
 #include "contact_book.h"
 #include "contacts_controller.h"
+#include "do_not_disturb_store.h"
 #include "home_controller.h"
 #include "screen_fixture.h"
 #include "sip_channel_handler.h"
@@ -283,31 +284,94 @@ TEST_F(HomeControllerTest, ContactNamesReachTheDialerAndTheHostAndLeaveWithTheEx
     ASSERT_TRUE(WaitUntil([&] { return host_->contactNameFor("1002").empty(); }));
 }
 
-TEST(ConnectionChipTest, MenuFollowsTheRegistration) {
+TEST(ConnectionChipTest, MenuFollowsTheRegistrationAndDoNotDisturb) {
     const struct {
         SipRegistration state;
+        bool doNotDisturb;
         bool online;
         const char* label;
         // The tray's badge shows the same colour (TrayStatusTest).
         const char* dotColour;
-        bool connectChecked, connectEnabled, disconnectChecked, disconnectEnabled;
+        bool connectChecked, connectEnabled;
+        bool doNotDisturbChecked, doNotDisturbEnabled;
+        bool disconnectChecked, disconnectEnabled;
     } cases[] = {
-        {SipRegistration::Online, true, "Conectado", "#2E7D32", true, false, false, true},
-        {SipRegistration::Connecting, false, "Conectando…", "#EF6C00", false, false, false, true},
-        {SipRegistration::Offline, false, "Desconectado", "#EF6C00", false, true, true, false},
-        {SipRegistration::Failed, false, "Desconectado", "#EF6C00", false, true, true, true},
+        {SipRegistration::Online, false, true, "Conectado", "#2E7D32", true, false, false, true,
+         false, true},
+        {SipRegistration::Online, true, true, "Não perturbe", "#C62828", false, true, true, false,
+         false, true},
+        {SipRegistration::Connecting, false, false, "Conectando…", "#EF6C00", false, false, false,
+         false, false, true},
+        {SipRegistration::Connecting, true, false, "Conectando…", "#EF6C00", false, false, false,
+         false, false, true},
+        {SipRegistration::Offline, false, false, "Desconectado", "#EF6C00", false, true, false,
+         true, true, false},
+        {SipRegistration::Offline, true, false, "Desconectado", "#EF6C00", false, true, false, true,
+         true, false},
+        {SipRegistration::Failed, false, false, "Desconectado", "#EF6C00", false, true, false, true,
+         true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        const ChipLook look = chipLookFor(c.state);
+        SCOPED_TRACE(std::string(c.label) + (c.doNotDisturb ? " with do not disturb" : ""));
+        const ChipLook look = chipLookFor(c.state, c.doNotDisturb);
         EXPECT_EQ(look.online, c.online);
         EXPECT_STREQ(look.label, c.label);
         EXPECT_STREQ(look.dotColour, c.dotColour);
         EXPECT_EQ(look.connectChecked, c.connectChecked);
         EXPECT_EQ(look.connectEnabled, c.connectEnabled);
+        EXPECT_EQ(look.doNotDisturbChecked, c.doNotDisturbChecked);
+        EXPECT_EQ(look.doNotDisturbEnabled, c.doNotDisturbEnabled);
         EXPECT_EQ(look.disconnectChecked, c.disconnectChecked);
         EXPECT_EQ(look.disconnectEnabled, c.disconnectEnabled);
     }
+}
+
+// Chosen on the chip, do not disturb reaches the engine, shows on the chip
+// and is stored for this extension only; "Conectado" turns it off again, and
+// from offline either choice connects.
+TEST_F(HomeControllerTest, DoNotDisturbIsAppliedShownAndStoredForTheExtension) {
+    auto screen = openScreen();
+    ConnectionChipModel chip;
+    const auto stored = [](const char* extension) -> std::optional<bool> {
+        const auto loaded = await(DoNotDisturbStore(QString::fromLatin1(extension)).load());
+        if (!loaded || !loaded->ok()) return std::nullopt;
+        return loaded->value();
+    };
+
+    screen->chooseStatus(HomeController::DoNotDisturb);
+    ASSERT_TRUE(WaitUntil([&] { return chip.doNotDisturbChecked(); }));
+    EXPECT_EQ(chip.label(), QStringLiteral("Não perturbe"));
+    EXPECT_TRUE(zov_sip_do_not_disturb());
+    ASSERT_TRUE(WaitUntil([&] { return stored("1001") == true; }));
+    EXPECT_EQ(stored("1002"), false) << "another extension keeps its own";
+    EXPECT_EQ(received("connectExtension"), 0) << "already online";
+
+    screen->chooseStatus(HomeController::Online);
+    ASSERT_TRUE(WaitUntil([&] { return chip.connectChecked(); }));
+    EXPECT_FALSE(zov_sip_do_not_disturb());
+    ASSERT_TRUE(WaitUntil([&] { return stored("1001") == false; }));
+
+    sendRegistration("offline");
+    screen->chooseStatus(HomeController::DoNotDisturb);
+    ASSERT_TRUE(WaitUntil([&] { return received("connectExtension") == 1; }));
+    EXPECT_TRUE(zov_sip_do_not_disturb());
+    sendRegistration("online");
+    ASSERT_TRUE(WaitUntil([&] { return chip.doNotDisturbChecked(); }));
+
+    screen->chooseStatus(HomeController::Offline);
+    ASSERT_TRUE(WaitUntil([&] { return received("disconnectExtension") == 1; }));
+    EXPECT_TRUE(zov_sip_do_not_disturb()) << "kept for the next connection";
+    EXPECT_TRUE(WaitUntil([&] { return stored("1001") == true; }));
+
+    // A refusal is told and changes nothing.
+    sendRegistration("online");
+    ASSERT_TRUE(WaitUntil([&] { return chip.doNotDisturbChecked(); }));
+    host_->answerWith(MethodReply::Error("sip", "Falha no SIP."));
+    screen->chooseStatus(HomeController::Online);
+    ASSERT_TRUE(WaitUntil([&] { return !messages_.isEmpty(); }));
+    EXPECT_EQ(messages_.last(), QStringLiteral("Não foi possível desativar o Não perturbe."));
+    EXPECT_TRUE(chip.doNotDisturbChecked());
+    EXPECT_EQ(stored("1001"), true);
 }
 
 TEST_F(HomeControllerTest, TheChipStartsFromTheCurrentRegistrationAndFollowsIt) {

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QTemporaryDir>
+
+#include "do_not_disturb_store.h"
 #include "login_controller.h"
 #include "screen_fixture.h"
 
@@ -129,6 +132,40 @@ TEST_F(LoginControllerTest, AFailedInitializeOrRegisterEndsTheAttempt) {
     ASSERT_TRUE(WaitUntil([&] { return !screen->connecting(); }));
     EXPECT_EQ(messages_, QStringList{kNotStarted});
     EXPECT_EQ(received("register"), 0) << "register waits for initialize";
+}
+
+// A call that comes the moment the extension is online must already hear
+// busy: the stored choice is applied before the register leaves.
+TEST_F(LoginControllerTest, TheExtensionsStoredDoNotDisturbIsAppliedBeforeItRegisters) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    qputenv("LOCALAPPDATA", QFile::encodeName(data.path()));
+    const auto saved = await(DoNotDisturbStore(QStringLiteral("1001")).save(true));
+    ASSERT_TRUE(saved && saved->ok());
+    // What the last setDoNotDisturb since `from` asked for, if one came
+    // before the register.
+    const auto appliedBeforeRegister = [&](size_t from) -> std::optional<bool> {
+        std::optional<bool> applied;
+        const auto& calls = host_->received();
+        for (size_t i = from; i < calls.size(); ++i) {
+            const auto& call = calls[i];
+            if (call.method == "register") return applied;
+            if (call.method != "setDoNotDisturb") continue;
+            const auto* arguments = call.arguments.GetIf<uiengine::EncodableMap>();
+            const auto* enabled = arguments ? arguments->Find("enabled") : nullptr;
+            applied = enabled && enabled->GetIf<bool>() ? *enabled->GetIf<bool>() : false;
+        }
+        return std::nullopt;
+    };
+    for (const auto& [extension, on] : {std::pair{"1001", true}, std::pair{"1002", false}}) {
+        SCOPED_TRACE(extension);
+        const size_t from = host_->received().size();
+        auto screen = openScreen();
+        typeAndConnect(*screen, QString::fromLatin1(extension), QStringLiteral("senha"));
+        EXPECT_EQ(appliedBeforeRegister(from), on);
+        EXPECT_EQ(zov_sip_do_not_disturb(), on);
+    }
+    qunsetenv("LOCALAPPDATA");
 }
 
 TEST_F(LoginControllerTest, MissingFieldsAreRefusedButSpacesArePassword) {

@@ -89,44 +89,60 @@ TEST(TrayStatusTest, TooltipNamesTheExtensionAndItsStateAndTheBadgeHasTheStatesC
     const struct {
         RegistrationState code;
         const char* extension;
+        bool doNotDisturb;
         const char* tooltip;
         const char* colour;
     } cases[] = {
-        {RegistrationState::Ok, "1001", "ZOV Zivez · Ramal 1001 · Conectado", "#2E7D32"},
-        {RegistrationState::Progress, "1001", "ZOV Zivez · Ramal 1001 · Conectando…", "#EF6C00"},
-        {RegistrationState::None, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#EF6C00"},
-        {RegistrationState::Failed, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#EF6C00"},
-        {RegistrationState::Cleared, "1001", "ZOV Zivez · Ramal 1001 · Desconectado", "#EF6C00"},
-        {host::kRegistrationUnreported, "", "ZOV Zivez · Desconectado", "#EF6C00"},
+        {RegistrationState::Ok, "1001", false, "ZOV Zivez · Ramal 1001 · Conectado", "#2E7D32"},
+        {RegistrationState::Ok, "1001", true, "ZOV Zivez · Ramal 1001 · Não perturbe", "#C62828"},
+        {RegistrationState::Progress, "1001", false, "ZOV Zivez · Ramal 1001 · Conectando…",
+         "#EF6C00"},
+        {RegistrationState::Progress, "1001", true, "ZOV Zivez · Ramal 1001 · Conectando…",
+         "#EF6C00"},
+        {RegistrationState::None, "1001", false, "ZOV Zivez · Ramal 1001 · Desconectado",
+         "#EF6C00"},
+        {RegistrationState::Failed, "1001", true, "ZOV Zivez · Ramal 1001 · Desconectado",
+         "#EF6C00"},
+        {RegistrationState::Cleared, "1001", false, "ZOV Zivez · Ramal 1001 · Desconectado",
+         "#EF6C00"},
+        {host::kRegistrationUnreported, "", false, "ZOV Zivez · Desconectado", "#EF6C00"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(host::TrayStatusFor(c.code, c.extension), (host::TrayStatus{c.tooltip, c.colour}))
-            << static_cast<int32_t>(c.code);
+        EXPECT_EQ(host::TrayStatusFor(c.code, c.extension, c.doNotDisturb),
+                  (host::TrayStatus{c.tooltip, c.colour}))
+            << static_cast<int32_t>(c.code) << " " << c.doNotDisturb;
     }
 }
 
-// Asked every tick, the follower answers only when the registration or the
-// extension moved, and then with what the tray must say.
+// Asked every tick, the follower answers only when the registration, the
+// extension or do not disturb moved, and then with what the tray must say.
 TEST(TrayStatusTest, TheFollowerAnswersOnlyForAChange) {
     using host::RegistrationState;
     host::TrayStatusFollower follower;
     const struct {
         RegistrationState code;
         const char* extension;
+        bool doNotDisturb;
         bool answers;
     } ticks[] = {
-        {RegistrationState::None, "", true},         {RegistrationState::None, "", false},
-        {RegistrationState::Progress, "1001", true}, {RegistrationState::Progress, "1001", false},
-        {RegistrationState::Ok, "1001", true},       {RegistrationState::Ok, "1001", false},
-        {RegistrationState::Ok, "1002", true},       {RegistrationState::Failed, "1002", true},
+        {RegistrationState::None, "", false, true},
+        {RegistrationState::None, "", false, false},
+        {RegistrationState::Progress, "1001", false, true},
+        {RegistrationState::Progress, "1001", false, false},
+        {RegistrationState::Ok, "1001", false, true},
+        {RegistrationState::Ok, "1001", false, false},
+        {RegistrationState::Ok, "1001", true, true},
+        {RegistrationState::Ok, "1001", true, false},
+        {RegistrationState::Ok, "1002", true, true},
+        {RegistrationState::Failed, "1002", true, true},
     };
     for (const auto& tick : ticks) {
         SCOPED_TRACE(std::string(tick.extension) + " " + std::to_string(int(tick.code)));
         const std::optional<host::TrayStatus> answer =
-            follower.StatusIfChanged(tick.code, tick.extension);
+            follower.StatusIfChanged(tick.code, tick.extension, tick.doNotDisturb);
         ASSERT_EQ(answer.has_value(), tick.answers);
         if (answer) {
-            EXPECT_EQ(*answer, host::TrayStatusFor(tick.code, tick.extension));
+            EXPECT_EQ(*answer, host::TrayStatusFor(tick.code, tick.extension, tick.doNotDisturb));
         }
     }
 }
@@ -147,19 +163,23 @@ TEST(TrayBadgeTest, TheIconAndItsTooltipFollowTheRegistration) {
     const auto pixels = [&](const char* colour) {
         return g_session->CountPixels(*icon, 0, 0, width, height, Rgb(colour), 6);
     };
-    const char* colours[] = {look::kOnlineColour, look::kNotOnlineColour};
+    const char* colours[] = {look::kOnlineColour, look::kDoNotDisturbColour,
+                             look::kNotOnlineColour};
     using host::RegistrationState;
     const struct {
         RegistrationState code;
+        bool doNotDisturb;
         const char* shown;
-    } changes[] = {{RegistrationState::Progress, look::kNotOnlineColour},
-                   {RegistrationState::Ok, look::kOnlineColour},
-                   {RegistrationState::None, look::kNotOnlineColour},
-                   {RegistrationState::Ok, look::kOnlineColour},
-                   {RegistrationState::Failed, look::kNotOnlineColour}};
+    } changes[] = {{RegistrationState::Progress, false, look::kNotOnlineColour},
+                   {RegistrationState::Ok, false, look::kOnlineColour},
+                   {RegistrationState::Ok, true, look::kDoNotDisturbColour},
+                   {RegistrationState::None, true, look::kNotOnlineColour},
+                   {RegistrationState::Ok, false, look::kOnlineColour},
+                   {RegistrationState::Failed, false, look::kNotOnlineColour}};
     for (const auto& change : changes) {
         SCOPED_TRACE(static_cast<int32_t>(change.code));
-        const host::TrayStatus status = host::TrayStatusFor(change.code, "1001");
+        const host::TrayStatus status =
+            host::TrayStatusFor(change.code, "1001", change.doNotDisturb);
         tray.ShowStatus(status);
         EXPECT_EQ(tray.ToolTip().toStdString(), status.tooltip);
         EXPECT_TRUE(WaitUntil([&] { return pixels(change.shown) >= 4; }))
