@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -61,6 +62,7 @@ const Control kExtensionField{kField, zov::registration_look::kExtensionWord};
 const Control kPasswordField{"password text", ""};
 const Control kRememberLogin{kToggle, "Lembrar ramal e senha"};
 const Control kOnlineChip{kButton, zov::registration_look::kOnlineLabel};
+const Control kDoNotDisturbChip{kButton, zov::registration_look::kDoNotDisturbLabel};
 const Control kNumberField{kField, "Número"};
 const Control kDestinationField{kField, "Ramal de destino"};
 const Control kAddContact{kButton, "Adicionar contato"};
@@ -910,6 +912,58 @@ TEST_F(SoftphoneEndToEndTest, AContactDialledAndALevelKeptAcrossARestart) {
         shown->x + static_cast<int>(shown->width * -kLowestLevel / (kHighestLevel - kLowestLevel));
     EXPECT_TRUE(thumbAt(shown->x + 10)) << "the thumb is not at the left end";
     EXPECT_FALSE(thumbAt(zeroDb));
+}
+
+// "Não perturbe" from the chip's menu: the extension stays registered, a
+// caller hears busy while nothing rings here, the call is kept as missed,
+// and a restart keeps it on until "Conectado" turns it off.
+TEST_F(SoftphoneEndToEndTest, DoNotDisturbTurnsCallersAwayAndOutlivesARestart) {
+    XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, true);
+    ASSERT_TRUE(ClickOn(window, kOnlineChip));
+    ASSERT_TRUE(ClickOn(window, {"menu item", zov::registration_look::kDoNotDisturbLabel}));
+    ASSERT_TRUE(Shows(kDoNotDisturbChip));
+    Snap(window, "home-do-not-disturb");
+
+    // Turned away busy, twice: before and after a restart.
+    const auto callerHearsBusy = [&] {
+        if (!peer_->Dial("1001")) return ::testing::AssertionFailure() << "the peer did not dial";
+        const auto failed = [&] {
+            const auto& states = peer_->History();
+            return std::find(states.begin(), states.end(), LinphoneCallStateError) != states.end();
+        };
+        if (!WaitUntil([&] { return failed() && peer_->Call() == nullptr; }, 15s)) {
+            return ::testing::AssertionFailure() << "the call did not end";
+        }
+        if (peer_->LastFailureCode() != 486) {
+            return ::testing::AssertionFailure() << "ended with " << peer_->LastFailureCode();
+        }
+        if (Find(Button("Atender"))) return ::testing::AssertionFailure() << "it rang here";
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(callerHearsBusy());
+    std::vector<QJsonObject> lines;
+    ASSERT_TRUE(WaitUntil([&] { return (lines = HistoryLines()).size() == 1; }));
+    EXPECT_EQ(lines[0].value("peer").toString(), QStringLiteral("1002"));
+    EXPECT_TRUE(lines[0].value("incoming").toBool());
+    EXPECT_FALSE(lines[0].value("answered").toBool());
+
+    ASSERT_TRUE(session_->Close(window));
+    EXPECT_EQ(phone_->WaitForExit(15s), "exited with status 0");
+    window = Start();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return Find(kDoNotDisturbChip).has_value(); }, 20s))
+        << "the saved login did not come back with do not disturb\n"
+        << tree_->Describe();
+    ASSERT_TRUE(callerHearsBusy());
+
+    ASSERT_TRUE(ClickOn(window, kDoNotDisturbChip));
+    ASSERT_TRUE(ClickOn(window, {"menu item", zov::registration_look::kOnlineLabel}));
+    ASSERT_TRUE(ShowsOnline(window));
+    ASSERT_TRUE(peer_->Dial("1001"));
+    ASSERT_TRUE(Shows(Button("Atender"))) << "calls ring again";
+    ASSERT_EQ(peer_->Hangup(), 0);
 }
 
 // Whatever brings the window back, it comes back with the keyboard in the

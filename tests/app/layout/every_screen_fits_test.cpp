@@ -359,7 +359,8 @@ TEST_F(EveryScreenFitsTest, TheExtensionAndTheChipsMenuUseTheTraysWords) {
     EXPECT_EQ(header->property("text").toString(), extensionWord + " " + kExtension);
     click(find("connectionChip"));
     settle();
-    for (const char* entry : {look::kOnlineLabel, look::kOfflineLabel}) {
+    for (const char* entry :
+         {look::kOnlineLabel, look::kDoNotDisturbLabel, look::kOfflineLabel}) {
         EXPECT_NE(button(QString::fromUtf8(entry)), nullptr) << entry;
     }
 }
