@@ -29,6 +29,9 @@
 //   hold, resume                    the current call.                    sip
 //   consult {destination}, completeTransfer, cancelTransfer
 //                                   the attended transfer.               sip
+//   transfer {destination}          hands the current call to the
+//                                   destination without consulting it
+//                                   (a blind transfer).                  sip
 //   sendDtmf {digit}                one of kDtmfDigits, in the call.     sip
 //   mute, unmute                    the current call's microphone.       sip
 //   microphoneMuted                 -> bool.
@@ -74,7 +77,10 @@
 //   callState {state, peer}         a call state name and the other party's
 //                                   user part ("" without a call).
 //   callFailure                     a bare integer: the failed call's SIP
-//                                   response code, 0 when it had none.
+//                                   response code, 0 when it had none; 1
+//                                   when a blind transfer's destination did
+//                                   not take the call, 2 when the transferee
+//                                   did not answer the transfer in time.
 //   dtmfFailed {digits}             digits sendDtmf accepted that never went
 //                                   out (their call ended or changed, or the
 //                                   SIP stack refused them), in the order
@@ -112,6 +118,7 @@ inline constexpr char kResume[] = "resume";
 inline constexpr char kConsult[] = "consult";
 inline constexpr char kCompleteTransfer[] = "completeTransfer";
 inline constexpr char kCancelTransfer[] = "cancelTransfer";
+inline constexpr char kTransfer[] = "transfer";
 inline constexpr char kSendDtmf[] = "sendDtmf";
 inline constexpr char kMute[] = "mute";
 inline constexpr char kUnmute[] = "unmute";
@@ -226,6 +233,7 @@ inline constexpr MethodSpec kMethods[] = {
     {method::kConsult, ArgumentKind::Map, {key::kDestination}},
     {method::kCompleteTransfer},
     {method::kCancelTransfer},
+    {method::kTransfer, ArgumentKind::Map, {key::kDestination}},
     {method::kSendDtmf, ArgumentKind::Map, {key::kDigit}},
     {method::kMute},
     {method::kUnmute},
@@ -306,7 +314,8 @@ inline constexpr char kFailed[] = "failed";
 // The states of "callState". Holding: a hold or resume we asked for is under
 // way (also while a transfer winds down); held: we hold the call; remoteHold:
 // the other side holds it; the last three: the attended transfer's phases,
-// whatever the held call does meanwhile.
+// whatever the held call does meanwhile (transferring also while a blind
+// transfer waits for its outcome).
 namespace call_state_name {
 inline constexpr char kIdle[] = "idle";
 inline constexpr char kIncoming[] = "incoming";
@@ -395,6 +404,7 @@ enum class TransferPhase : int32_t {
     ConsultReady = ZOV_SIP_TRANSFER_CONSULT_READY,
     Transferring = ZOV_SIP_TRANSFER_TRANSFERRING,
     Finishing = ZOV_SIP_TRANSFER_FINISHING,
+    Blind = ZOV_SIP_TRANSFER_BLIND,
 };
 
 }  // namespace zov::sip_engine

@@ -47,25 +47,37 @@ enum zov_sip_call_state_code {
     ZOV_SIP_CALL_LAST_CODE = ZOV_SIP_CALL_EARLY_UPDATING
 };
 
-// zov_sip_transfer_phase(): the attended transfer's phase. From IDLE it runs
-// PAUSING (holding the call) -> CONSULTING (calling the consulted party) ->
-// CONSULT_READY (it answered) -> TRANSFERRING (REFER sent) -> IDLE; FINISHING
-// is the way back from any of those four.
+// zov_sip_transfer_phase(): the transfer's phase. An attended transfer runs
+// from IDLE through PAUSING (holding the call) -> CONSULTING (calling the
+// consulted party) -> CONSULT_READY (it answered) -> TRANSFERRING (REFER
+// sent) -> IDLE; FINISHING is the way back from any of those four. A blind
+// transfer (zov_sip_transfer) has no consultation: IDLE -> BLIND (REFER sent,
+// waiting for the transferee's report) -> IDLE, our call ended on success and
+// kept on failure.
 enum zov_sip_transfer_phase_code {
     ZOV_SIP_TRANSFER_IDLE = 0,
     ZOV_SIP_TRANSFER_PAUSING = 1,
     ZOV_SIP_TRANSFER_CONSULTING = 2,
     ZOV_SIP_TRANSFER_CONSULT_READY = 3,
     ZOV_SIP_TRANSFER_TRANSFERRING = 4,
-    ZOV_SIP_TRANSFER_FINISHING = 5
+    ZOV_SIP_TRANSFER_FINISHING = 5,
+    ZOV_SIP_TRANSFER_BLIND = 6
 };
 
 // zov_sip_take_call_error(): NONE when no call failed since the last take;
 // otherwise the failed call's SIP response code, or WITHOUT_RESPONSE (0) for
-// a failure that carried none.
+// a failure that carried none. A blind transfer that failed has codes of its
+// own below any SIP response: liblinphone hands on the transferee's report as
+// failed or not, without the destination's response code.
 enum zov_sip_call_error_code {
     ZOV_SIP_CALL_ERROR_NONE = -1,
-    ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE = 0
+    ZOV_SIP_CALL_ERROR_WITHOUT_RESPONSE = 0,
+    // The transferee reported that the destination did not take the call
+    // (busy, unknown, declined); our call goes on.
+    ZOV_SIP_CALL_ERROR_TRANSFER_REFUSED = 1,
+    // The transferee did not answer the transfer request, or reported no
+    // outcome in time; our call goes on.
+    ZOV_SIP_CALL_ERROR_TRANSFER_UNANSWERED = 2
 };
 
 // zov_sip_set_audio_gain(), the channel's gain methods and the stored levels:
@@ -76,7 +88,7 @@ enum zov_sip_call_error_code {
 // zov_sip_send_dtmf() and zov_sip_take_failed_dtmf(): the DTMF digits.
 #define ZOV_SIP_DTMF_DIGITS "0123456789*#ABCD"
 
-// zov_sip_register()'s extension and the destinations of zov_sip_call() and
-// zov_sip_consult(): one or more of these. The UI's number fields and the
+// zov_sip_register()'s extension and the destinations of zov_sip_call(),
+// zov_sip_consult() and zov_sip_transfer(): one or more of these. The UI's number fields and the
 // contact book hold the same, so whatever they keep can be dialled.
 #define ZOV_SIP_DIALABLE_CHARACTERS "0123456789*#+"

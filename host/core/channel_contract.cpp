@@ -32,6 +32,7 @@ const char* CallStateName(CallState call_state, TransferPhase transfer_phase) {
         case TransferPhase::ConsultReady:
             return call_state_name::kConsultReady;
         case TransferPhase::Transferring:
+        case TransferPhase::Blind:
             return call_state_name::kTransferring;
         case TransferPhase::Finishing:
             return call_state_name::kHolding;

@@ -118,6 +118,11 @@ void CancelTransfer(SipHandlerContext&, const MethodCall&, MethodResult& result)
     AnswerEngineResult(result, zov_sip_cancel_transfer());
 }
 
+void Transfer(SipHandlerContext&, const MethodCall& call, MethodResult& result) {
+    AnswerEngineResult(result,
+                       zov_sip_transfer(StringArgument(call.arguments, key::kDestination).c_str()));
+}
+
 void InCall(SipHandlerContext&, const MethodCall& call, MethodResult& result) {
     HandleInCallMethod(call, result);
 }
@@ -182,6 +187,7 @@ constexpr MethodEntry kMethodTable[] = {
     {method::kConsult, Consult},
     {method::kCompleteTransfer, CompleteTransfer},
     {method::kCancelTransfer, CancelTransfer},
+    {method::kTransfer, Transfer},
     {method::kSendDtmf, InCall},
     {method::kMute, InCall},
     {method::kUnmute, InCall},

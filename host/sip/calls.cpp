@@ -103,16 +103,24 @@ void on_call_state_changed(LinphoneCore*, LinphoneCall* call, LinphoneCallState 
     }
 }
 
-LinphoneCall* invite_extension(const char* digits) {
+LinphoneAddress* extension_address(const char* digits) {
     if (g_engine.account == nullptr) return nullptr;
     const LinphoneAccountParams* account_params = linphone_account_get_params(g_engine.account);
     const LinphoneAddress* server = linphone_account_params_get_server_address(account_params);
-    LinphoneAddress* target = server != nullptr ? linphone_address_clone(server) : nullptr;
-    LinphoneCallParams* params = linphone_core_create_call_params(g_engine.core, nullptr);
-    if (target == nullptr || params == nullptr ||
-        linphone_address_set_username(target, digits) != 0) {
+    LinphoneAddress* address = server != nullptr ? linphone_address_clone(server) : nullptr;
+    if (address != nullptr && linphone_address_set_username(address, digits) != 0) {
+        linphone_address_unref(address);
+        return nullptr;
+    }
+    return address;
+}
+
+LinphoneCall* invite_extension(const char* digits) {
+    LinphoneAddress* target = extension_address(digits);
+    LinphoneCallParams* params =
+        target != nullptr ? linphone_core_create_call_params(g_engine.core, nullptr) : nullptr;
+    if (params == nullptr) {
         if (target != nullptr) linphone_address_unref(target);
-        if (params != nullptr) linphone_call_params_unref(params);
         return nullptr;
     }
     // This liblinphone names the account through its proxy configuration; the

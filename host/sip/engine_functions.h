@@ -41,6 +41,7 @@
     X(int32_t, zov_sip_consult, (const char* destination), (destination), -1)                     \
     X(int32_t, zov_sip_complete_transfer, (void), (), -1)                                         \
     X(int32_t, zov_sip_cancel_transfer, (void), (), -1)                                           \
+    X(int32_t, zov_sip_transfer, (const char* destination), (destination), -1)                    \
     X(int32_t, zov_sip_send_dtmf, (char digit), (digit), -1)                                      \
     X(int32_t, zov_sip_set_microphone_muted, (bool muted), (muted), -1)                           \
     X(bool, zov_sip_microphone_muted, (void), (), false)                                          \

@@ -32,6 +32,10 @@ struct SipEngineState {
     int64_t transfer_deadline = 0;
     // While transferring: when the consultation call was seen ended, 0 before.
     int64_t consult_ended_at = 0;
+    // In a blind transfer: the transferee has answered the request (its
+    // first progress report came), so the longer deadline runs.
+    bool transfer_answered = false;
+    int64_t transfer_started_at = 0;
     // DTMF digits keyed in faster than liblinphone sends them, and the call
     // they are meant for (one reference held while any wait).
     std::string pending_dtmf;
@@ -88,6 +92,9 @@ void on_transfer_state_changed(LinphoneCore* core, LinphoneCall* transferred,
 // The device listing and choice do not outlive the core.
 void forget_audio_devices();
 
+// The extension `digits` at the account's server; null without an account.
+// The caller releases it.
+LinphoneAddress* extension_address(const char* digits);
 LinphoneCall* invite_extension(const char* digits);
 void supervise_transfer();
 void reset_transfer();

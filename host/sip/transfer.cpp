@@ -1,6 +1,6 @@
-// Attended transfer.
+// Attended and blind transfer.
 //
-// The transfer is a small state machine in `transfer_phase`, moved on by the
+// The attended transfer is a small state machine in `transfer_phase`, moved on by the
 // three operations below, by liblinphone's transfer notifications, and by
 // supervise_transfer, which runs after every liblinphone iteration:
 //
@@ -11,6 +11,12 @@
 //   finishing is the way back from any phase between: wait for the
 //   consultation call to end and the held call to settle, resume the held
 //   call if the engine put it on hold, then reset.
+//
+// A blind transfer shares the machine's fields and the supervisor but has no
+// consultation: idle -> blind (REFER sent; 10 s for the transferee to answer
+// it, then 45 s from the request for its report) -> idle. On success the
+// supervisor ends our call; on a failure report or a time-out the call stays
+// as it was and the failure waits in pending_call_error.
 //
 // The supervisor only polls call states, never blocks, and may pass through
 // several phases in one iteration. The engine holds one reference on each of
@@ -25,6 +31,10 @@ namespace {
 
 constexpr int64_t kPausingTimeoutNs = 10'000'000'000;
 constexpr int64_t kTransferTimeoutNs = 45'000'000'000;
+// A transferee that has not even answered the REFER within this is taken as
+// never answering it: the SIP transaction itself would give up only after
+// 32 s, and the user waits with the call in limbo meanwhile.
+constexpr int64_t kReferAnswerTimeoutNs = 10'000'000'000;
 // The consulted party ends its call with us as it takes the transferee's
 // call, and the transferee reports that success separately: over a real
 // network (or a busy machine) the report often comes a moment after the
@@ -44,6 +54,20 @@ void terminate_unless_ended(LinphoneCall* call) {
     if (call != nullptr && !call_has_ended(call)) linphone_call_terminate(call);
 }
 
+// The transferee's report on a blind transfer: progress (it answered the
+// REFER and is calling), success, or failure, which keeps our call.
+void on_blind_transfer_report(LinphoneCallState state) {
+    if (is_talking(state)) {
+        g_engine.transfer_succeeded = true;
+    } else if (state == LinphoneCallStateError) {
+        g_engine.pending_call_error = ZOV_SIP_CALL_ERROR_TRANSFER_REFUSED;
+        g_engine.transfer_phase = ZOV_SIP_TRANSFER_IDLE;
+    } else if (state == LinphoneCallStateOutgoingProgress && !g_engine.transfer_answered) {
+        g_engine.transfer_answered = true;
+        g_engine.transfer_deadline = g_engine.transfer_started_at + kTransferTimeoutNs;
+    }
+}
+
 }  // namespace
 
 void reset_transfer() {
@@ -59,6 +83,7 @@ void reset_transfer() {
     g_engine.transfer_phase = ZOV_SIP_TRANSFER_IDLE;
     g_engine.transfer_succeeded = false;
     g_engine.consult_ended_at = 0;
+    g_engine.transfer_answered = false;
     apply_call_limit();
 }
 
@@ -113,14 +138,40 @@ extern "C" int32_t zov_sip_cancel_transfer(void) {
     return 0;
 }
 
+extern "C" int32_t zov_sip_transfer(const char* destination) {
+    wake_iteration();
+    LinphoneCall* call = current_call();
+    if (call == nullptr || g_engine.transfer_origin != nullptr ||
+        !is_valid_extension(destination)) {
+        return -1;
+    }
+    const LinphoneCallState state = linphone_call_get_state(call);
+    if (!is_talking(state) && state != LinphoneCallStatePaused) return -1;
+    LinphoneAddress* target = extension_address(destination);
+    if (target == nullptr) return -1;
+    const LinphoneStatus status = linphone_call_transfer_to(call, target);
+    linphone_address_unref(target);
+    if (status != 0) return status;
+    g_engine.transfer_origin = linphone_call_ref(call);
+    g_engine.transfer_phase = ZOV_SIP_TRANSFER_BLIND;
+    g_engine.transfer_answered = false;
+    g_engine.transfer_started_at = monotonic_now_ns();
+    g_engine.transfer_deadline = g_engine.transfer_started_at + kReferAnswerTimeoutNs;
+    apply_call_limit();
+    return 0;
+}
+
 extern "C" int32_t zov_sip_transfer_phase(void) {
     return g_engine.core != nullptr ? g_engine.transfer_phase : ZOV_SIP_TRANSFER_IDLE;
 }
 
 void on_transfer_state_changed(LinphoneCore*, LinphoneCall* transferred, LinphoneCallState state) {
-    if (g_engine.transfer_phase != ZOV_SIP_TRANSFER_TRANSFERRING ||
-        transferred != g_engine.transfer_origin)
+    if (transferred != g_engine.transfer_origin) return;
+    if (g_engine.transfer_phase == ZOV_SIP_TRANSFER_BLIND) {
+        on_blind_transfer_report(state);
         return;
+    }
+    if (g_engine.transfer_phase != ZOV_SIP_TRANSFER_TRANSFERRING) return;
     if (is_talking(state)) {
         g_engine.transfer_succeeded = true;
     } else if (state == LinphoneCallStateError) {
@@ -143,8 +194,21 @@ void supervise_transfer() {
         return;
     }
 
-    const LinphoneCallState held = linphone_call_get_state(g_engine.transfer_origin);
     int32_t& phase = g_engine.transfer_phase;
+    if (phase == ZOV_SIP_TRANSFER_IDLE) {
+        // A blind transfer the transferee reported as failed: the call stays.
+        reset_transfer();
+        return;
+    }
+    if (phase == ZOV_SIP_TRANSFER_BLIND) {
+        if (monotonic_now_ns() >= g_engine.transfer_deadline) {
+            g_engine.pending_call_error = ZOV_SIP_CALL_ERROR_TRANSFER_UNANSWERED;
+            reset_transfer();
+        }
+        return;
+    }
+
+    const LinphoneCallState held = linphone_call_get_state(g_engine.transfer_origin);
 
     if ((phase == ZOV_SIP_TRANSFER_PAUSING || phase == ZOV_SIP_TRANSFER_TRANSFERRING) &&
         monotonic_now_ns() >= g_engine.transfer_deadline) {

@@ -65,6 +65,11 @@ ZOV_SIP_EXPORT const char* zov_sip_take_failed_dtmf(void);
 ZOV_SIP_EXPORT int32_t zov_sip_consult(const char* destination);
 ZOV_SIP_EXPORT int32_t zov_sip_complete_transfer(void);
 ZOV_SIP_EXPORT int32_t zov_sip_cancel_transfer(void);
+// Blind transfer: the current call (talking or held by us) handed to the
+// destination without consulting it. 0: the request is sent (phase BLIND);
+// -1: refused (no such call, a transfer under way, an invalid destination);
+// other: liblinphone's status of the request, nothing changed.
+ZOV_SIP_EXPORT int32_t zov_sip_transfer(const char* destination);
 // A zov_sip_transfer_phase_code.
 ZOV_SIP_EXPORT int32_t zov_sip_transfer_phase(void);
 

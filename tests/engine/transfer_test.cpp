@@ -1,24 +1,14 @@
 #include <linphone/core.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "advanced_clock.h"
 #include "provider_fixture.h"
 
 namespace zov::test {
 namespace {
-
-// A clock the tests move forward by hand on top of the real one, so the
-// 10 s and 45 s time-outs come without waiting for them.
-std::atomic<int64_t> g_clock_offset{0};
-int64_t AdvancedClock() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-               .count() +
-           g_clock_offset.load();
-}
 
 class TransferTest : public ProviderTest {
 protected:

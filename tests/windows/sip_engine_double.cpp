@@ -39,6 +39,7 @@ bool zov_sip_microphone_muted(void) { return false; }
 int32_t zov_sip_consult(const char*) { return -1; }
 int32_t zov_sip_complete_transfer(void) { return -1; }
 int32_t zov_sip_cancel_transfer(void) { return -1; }
+int32_t zov_sip_transfer(const char*) { return -1; }
 int32_t zov_sip_transfer_phase(void) { return Engine().transferPhase; }
 const char* zov_sip_audio_device(bool) { return Engine().device.c_str(); }
 double zov_sip_audio_gain(bool microphone) { return Engine().gains[microphone ? 1 : 0]; }
