@@ -173,6 +173,10 @@ QFuture<ChannelResult<void>> SipGateway::cancelTransfer() {
     return invoke(method::kCancelTransfer);
 }
 
+QFuture<ChannelResult<void>> SipGateway::transfer(const QString& destination) {
+    return invoke(method::kTransfer, EncodableMap{{key::kDestination, utf8(destination)}});
+}
+
 QFuture<ChannelResult<void>> SipGateway::sendDtmf(QChar digit) {
     return invoke(method::kSendDtmf, EncodableMap{{key::kDigit, utf8(QString(digit))}});
 }

@@ -94,6 +94,8 @@ public:
     QFuture<ChannelResult<void>> consult(const QString& destination);
     QFuture<ChannelResult<void>> completeTransfer();
     QFuture<ChannelResult<void>> cancelTransfer();
+    // The current call handed to `destination` without consulting it.
+    QFuture<ChannelResult<void>> transfer(const QString& destination);
     // Inside the current call: one DTMF digit (0-9, *, #, A-D), and the
     // microphone's mute, which the host keeps per call.
     QFuture<ChannelResult<void>> sendDtmf(QChar digit);

@@ -16,7 +16,8 @@ ColumnLayout {
     id: panel
 
     required property DialerController dialer
-    readonly property bool consultationOpen: consultation.visible
+    // A destination dialog has the keyboard.
+    readonly property bool destinationDialogOpen: consultation.visible || blindTransfer.visible
     // The state's filled and outlined buttons share the grid; the bare one,
     // "Encerrar", always the state's last, sits on the toggles' row.
     readonly property int pillCount: {
@@ -59,7 +60,7 @@ ColumnLayout {
         enabled: modelData.enabled
         emphasis: modelData.emphasis
         // Reached with Tab; a click leaves the keyboard focus where it is,
-        // so the consultation dialog's field keeps it.
+        // so a destination dialog's field keeps it.
         focusPolicy: Qt.TabFocus
         Material.foreground: modelData.emphasis === ButtonEmphasis.Text ? Theme.danger : undefined
         contentItem: Label {
@@ -76,6 +77,8 @@ ColumnLayout {
         onClicked: {
             if (modelData.action === DialerController.StartConsultation)
                 consultation.start()
+            else if (modelData.action === DialerController.StartBlindTransfer)
+                blindTransfer.start()
             else
                 panel.dialer.runAction(modelData.action)
         }
@@ -259,8 +262,19 @@ ColumnLayout {
         }
     }
 
-    ConsultationDialog {
+    DestinationDialog {
         id: consultation
+        objectName: "consultationDialog"
+        title: "Transferência assistida"
+        confirmText: "Consultar"
         onConfirmed: destination => panel.dialer.consult(destination)
+    }
+
+    DestinationDialog {
+        id: blindTransfer
+        objectName: "transferDialog"
+        title: "Transferir para"
+        confirmText: "Transferir"
+        onConfirmed: destination => panel.dialer.transfer(destination)
     }
 }

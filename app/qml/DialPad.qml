@@ -8,7 +8,7 @@ ColumnLayout {
     id: pad
 
     required property DialerController dialer
-    // While the consultation dialog is open its field keeps the keyboard:
+    // While a destination dialog is open its field keeps the keyboard:
     // keys meant for it must not dial from here.
     property bool holdFocus: false
     readonly property alias field: numberField

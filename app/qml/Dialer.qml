@@ -35,7 +35,7 @@ Item {
                 Layout.fillWidth: true
                 dialer: dialer
                 visible: dialer.showsDialPad
-                holdFocus: controls.consultationOpen
+                holdFocus: controls.destinationDialogOpen
             }
             CallControls {
                 id: controls

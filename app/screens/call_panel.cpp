@@ -9,6 +9,8 @@ namespace {
 constexpr CallButton kHangup{"Encerrar", ButtonEmphasis::Text, CallAction::Hangup};
 constexpr CallButton kConsult{"Transferência assistida", ButtonEmphasis::Outlined,
                               CallAction::StartConsultation};
+constexpr CallButton kBlindTransfer{"Transferir", ButtonEmphasis::Outlined,
+                                    CallAction::StartBlindTransfer};
 constexpr CallButton kCancelConsult{"Cancelar consulta", ButtonEmphasis::Outlined,
                                     CallAction::CancelTransfer};
 
@@ -27,10 +29,14 @@ CallPanel callPanelFor(SipCallState state) {
             return {"Em chamada",
                     {{"Colocar em espera", ButtonEmphasis::Outlined, CallAction::Hold},
                      kConsult,
+                     kBlindTransfer,
                      kHangup}};
         case SipCallState::Held:
             return {"Em espera",
-                    {{"Retomar", ButtonEmphasis::Outlined, CallAction::Resume}, kConsult, kHangup}};
+                    {{"Retomar", ButtonEmphasis::Outlined, CallAction::Resume},
+                     kConsult,
+                     kBlindTransfer,
+                     kHangup}};
         case SipCallState::Holding:
             return {"Aguarde…", {{"Encerrar", ButtonEmphasis::Text, CallAction::Hangup, false}}};
         case SipCallState::RemoteHold:

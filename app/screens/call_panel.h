@@ -10,8 +10,9 @@
 
 namespace zov {
 
-// The operations the call panel's buttons run. StartConsultation opens the
-// consultation dialog rather than reaching the host.
+// The operations the call panel's buttons run. StartConsultation and
+// StartBlindTransfer open their destination dialogs rather than reaching the
+// host.
 enum class CallAction {
     Answer,
     Hangup,
@@ -20,6 +21,7 @@ enum class CallAction {
     StartConsultation,
     CompleteTransfer,
     CancelTransfer,
+    StartBlindTransfer,
 };
 
 struct CallButton {

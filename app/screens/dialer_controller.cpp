@@ -98,12 +98,17 @@ void DialerController::runAction(int action) {
         case CallAction::CancelTransfer:
             return runSipAction(gateway.cancelTransfer());
         case CallAction::StartConsultation:
+        case CallAction::StartBlindTransfer:
             break;
     }
 }
 
 void DialerController::consult(const QString& destination) {
     runSipAction(SipGateway::instance().consult(destination));
+}
+
+void DialerController::transfer(const QString& destination) {
+    runSipAction(SipGateway::instance().transfer(destination));
 }
 
 void DialerController::runSipAction(const QFuture<ChannelResult<void>>& operation) {

@@ -50,6 +50,7 @@ public:
         StartConsultation = int(CallAction::StartConsultation),
         CompleteTransfer = int(CallAction::CompleteTransfer),
         CancelTransfer = int(CallAction::CancelTransfer),
+        StartBlindTransfer = int(CallAction::StartBlindTransfer),
     };
     Q_ENUM(Action)
 
@@ -75,10 +76,13 @@ public:
     Q_INVOKABLE void press(const QString& key);
     Q_INVOKABLE void erase();
     Q_INVOKABLE void dial();
-    // A button of the call panel; StartConsultation is the QML dialog's.
+    // A button of the call panel; StartConsultation and StartBlindTransfer
+    // are the QML dialogs'.
     Q_INVOKABLE void runAction(int action);
     // The consultation dialog confirmed with `destination`.
     Q_INVOKABLE void consult(const QString& destination);
+    // The blind transfer's dialog confirmed with `destination`.
+    Q_INVOKABLE void transfer(const QString& destination);
 
 signals:
     void numberChanged();

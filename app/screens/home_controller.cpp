@@ -10,6 +10,12 @@ namespace zov {
 namespace {
 
 QString failureMessage(qint64 code) {
+    // A blind transfer's failures have codes of their own below the SIP
+    // responses, and the call goes on.
+    if (code == ZOV_SIP_CALL_ERROR_TRANSFER_REFUSED)
+        return QString::fromUtf8(texts::kTransferRefused);
+    if (code == ZOV_SIP_CALL_ERROR_TRANSFER_UNANSWERED)
+        return QString::fromUtf8(texts::kTransferUnanswered);
     // The host reports 0 for a failure that carried no SIP response.
     if (code < 300) return QString::fromUtf8(texts::kCallNotCompleted);
     return QString::fromUtf8(texts::kCallFailedPrefix) + QString::number(code) + QLatin1Char('.');

@@ -21,6 +21,10 @@ inline constexpr char kSavedLoginNotRemoved[] = "Não foi possível remover a cr
 // Home screen
 inline constexpr char kCallNotCompleted[] = "Não foi possível completar a chamada.";
 inline constexpr char kCallFailedPrefix[] = "A chamada falhou. Resposta SIP ";
+inline constexpr char kTransferRefused[] =
+    "Transferência não concluída: o destino está ocupado ou não existe.";
+inline constexpr char kTransferUnanswered[] =
+    "Transferência não concluída: não houve resposta a tempo.";
 inline constexpr char kEndCallFirst[] = "Encerre a chamada antes de alterar a conexão.";
 inline constexpr char kConnectFailed[] = "Não foi possível iniciar a conexão do ramal.";
 inline constexpr char kDisconnectFailed[] = "Não foi possível desconectar o ramal.";

@@ -84,7 +84,8 @@ TEST(ChannelContractTest, TransferPhasesMapToWireNames) {
         {C::StreamsRunning, P::ConsultReady, "consultReady"},
         {C::StreamsRunning, P::Transferring, "transferring"},
         {C::None, P::Finishing, "holding"},
-        {C::StreamsRunning, unknownPhase(6), "connected"},
+        {C::Paused, P::Blind, "transferring"},
+        {C::StreamsRunning, unknownPhase(7), "connected"},
         {C::StreamsRunning, unknownPhase(-3), "connected"},
     };
     for (const auto& c : cases) {

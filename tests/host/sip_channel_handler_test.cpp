@@ -397,6 +397,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"consult", SipError()},
         {"completeTransfer", SipError()},
         {"cancelTransfer", SipError()},
+        {"transfer", SipError()},
         {"sendDtmf", SipError()},
         {"mute", SipError()},
         {"unmute", SipError()},

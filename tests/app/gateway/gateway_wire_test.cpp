@@ -83,6 +83,8 @@ TEST_F(SipGatewayWireTest, EachListedMethodHasAnOperationSendingItsArgument) {
          {"consult", EncodableMap{{"destination", "1003"}}}},
         {[](SipGateway& g) { (void)g.completeTransfer(); }, {"completeTransfer", none}},
         {[](SipGateway& g) { (void)g.cancelTransfer(); }, {"cancelTransfer", none}},
+        {[](SipGateway& g) { (void)g.transfer("1004"); },
+         {"transfer", EncodableMap{{"destination", "1004"}}}},
         {[](SipGateway& g) { (void)g.sendDtmf(u'#'); }, {"sendDtmf", EncodableMap{{"digit", "#"}}}},
         {[](SipGateway& g) { (void)g.setMicrophoneMuted(true); }, {"mute", none}},
         {[](SipGateway& g) { (void)g.setMicrophoneMuted(false); }, {"unmute", none}},

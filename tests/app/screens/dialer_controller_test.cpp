@@ -29,11 +29,13 @@ TEST(CallPanelTest, EachStateHasItsLabelAndButtonsInOrder) {
          "Em chamada",
          {{"Colocar em espera", B::Outlined, A::Hold, true},
           {"Transferência assistida", B::Outlined, A::StartConsultation, true},
+          {"Transferir", B::Outlined, A::StartBlindTransfer, true},
           {"Encerrar", B::Text, A::Hangup, true}}},
         {SipCallState::Held,
          "Em espera",
          {{"Retomar", B::Outlined, A::Resume, true},
           {"Transferência assistida", B::Outlined, A::StartConsultation, true},
+          {"Transferir", B::Outlined, A::StartBlindTransfer, true},
           {"Encerrar", B::Text, A::Hangup, true}}},
         {SipCallState::Holding, "Aguarde…", {{"Encerrar", B::Text, A::Hangup, false}}},
         {SipCallState::RemoteHold,
@@ -145,13 +147,17 @@ TEST_F(DialerControllerTest, DialSendsTheNumberAsTypedOnlyWithoutACall) {
 TEST_F(DialerControllerTest, PanelButtonsRunTheirOperations) {
     sendCallState("held", "1002");
     const QVariantList buttons = dialer_.buttons();
-    ASSERT_EQ(buttons.size(), 3);
+    ASSERT_EQ(buttons.size(), 4);
     EXPECT_EQ(dialer_.stateLine(), QStringLiteral("Em espera · 1002"));
     dialer_.runAction(buttons[0].toMap().value(QStringLiteral("action")).toInt());
     dialer_.consult(QStringLiteral("1003"));
-    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 2; }));
+    dialer_.transfer(QStringLiteral("*1004"));
+    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 3; }));
     EXPECT_EQ(received("resume"), 1);
     EXPECT_EQ(received("consult"), 1);
+    ASSERT_EQ(received("transfer"), 1);
+    EXPECT_EQ(host_->received().back().arguments,
+              uiengine::EncodableValue(uiengine::EncodableMap{{"destination", "*1004"}}));
 }
 
 TEST_F(DialerControllerTest, AFailureAfterTheDialerIsGoneIsDropped) {

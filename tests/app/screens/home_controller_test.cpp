@@ -65,12 +65,17 @@ protected:
 
 TEST_F(HomeControllerTest, FailedCallsAreAnnouncedByTheirCode) {
     auto screen = openScreen();
-    for (const int64_t code : {0, 299, 300, 486}) {
+    for (const int64_t code : {0, 1, 2, 3, 299, 300, 486}) {
         ASSERT_EQ(host_->sendEvent("callFailure", uiengine::EncodableValue(code)),
                   MethodReply::Success());
     }
-    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return messages_.size() == 7; }));
     EXPECT_EQ(messages_, (QStringList{QStringLiteral("Não foi possível completar a chamada."),
+                                      QStringLiteral("Transferência não concluída: o destino está "
+                                                     "ocupado ou não existe."),
+                                      QStringLiteral("Transferência não concluída: não houve "
+                                                     "resposta a tempo."),
+                                      QStringLiteral("Não foi possível completar a chamada."),
                                       QStringLiteral("Não foi possível completar a chamada."),
                                       QStringLiteral("A chamada falhou. Resposta SIP 300."),
                                       QStringLiteral("A chamada falhou. Resposta SIP 486.")}));

@@ -2,16 +2,16 @@ import QtQuick
 import QtQuick.Controls.Material
 import app
 
-// "Transferência assistida": asks for the extension to consult. Only
-// "Consultar" (or Enter) with a destination gives a result.
+// Asks for the extension a call goes to: the attended transfer's
+// consultation ("Transferência assistida", "Consultar") and the blind
+// transfer ("Transferir para", "Transferir"). Only the confirming button (or
+// Enter) with a destination gives a result.
 ZovDialog {
     id: dialog
 
     property string destination
+    required property string confirmText
     signal confirmed(string destination)
-
-    objectName: "consultationDialog"
-    title: "Transferência assistida"
 
     function start() {
         destination = ""
@@ -56,7 +56,7 @@ ZovDialog {
             onClicked: dialog.close()
         }
         DialogButton {
-            text: "Consultar"
+            text: dialog.confirmText
             highlighted: true
             enabled: dialog.destination !== ""
             onClicked: dialog.confirm()
