@@ -11,6 +11,9 @@ packages=(
   liblinphone-dev libbctoolbox-dev liblinphone10 linphone-common libbelr-dev
   # tests: provider, exact-response peer, test framework, benchmarks
   kamailio sip-tester libgtest-dev libgmock-dev libbenchmark-dev
+  # tests: a transferee of another SIP stack, which follows a REFER without
+  # Replaces (the blind transfer)
+  baresip
   # audio devices without a sound card
   pulseaudio pulseaudio-utils libpulse-dev
   # UI engine and host

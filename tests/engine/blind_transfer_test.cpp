@@ -1,12 +1,13 @@
-// The blind transfer against the provider: liblinphone peers as the
-// transferee and the destination, and a SIPp transferee that never answers
-// the REFER.
+// The blind transfer against the provider: liblinphone peers and baresip as
+// the transferee, liblinphone peers as the destination, and a SIPp
+// transferee that never answers the REFER.
 #include <linphone/core.h>
 
 #include <memory>
 #include <string>
 
 #include "advanced_clock.h"
+#include "baresip_peer.h"
 #include "provider_fixture.h"
 #include "sipp_peer.h"
 
@@ -91,6 +92,53 @@ TEST_P(BlindTransferFailureTest, OurCallStaysAndTheFailureIsReported) {
 INSTANTIATE_TEST_SUITE_P(Destinations, BlindTransferFailureTest,
                          ::testing::Values(FailedDestination{"Busy", "1003", true},
                                            FailedDestination{"Unknown", "1099", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BaresipCase {
+    const char* name;
+    const char* destination;
+    bool busy;
+    bool succeeds;
+};
+
+class BaresipTransfereeTest : public ProviderTest,
+                              public ::testing::WithParamInterface<BaresipCase> {};
+
+TEST_P(BaresipTransfereeTest, FollowsTheReferAndReportsTheOutcome) {
+    const auto baresip = BaresipPeer::Start(kExt1004);
+    ASSERT_TRUE(baresip->Running()) << baresip->Error();
+    StartRegistered();
+    SipPeer& destination = AddPeer(kExt1003);
+    ASSERT_EQ(zov_sip_call("1004"), 0);
+    ASSERT_TRUE(WaitForCallState({LinphoneCallStateStreamsRunning})) << baresip->Log();
+
+    destination.SetAutoAnswer(!GetParam().busy);
+    destination.SetAutoBusy(GetParam().busy);
+    ASSERT_EQ(zov_sip_transfer(GetParam().destination), 0);
+    if (GetParam().succeeds) {
+        ASSERT_TRUE(WaitForPhase(ZOV_SIP_TRANSFER_IDLE)) << "phase " << zov_sip_transfer_phase();
+        EXPECT_EQ(WaitForNoCallAndTakeRecords(1).size(), 1u);
+        EXPECT_TRUE(WaitUntil([&] {
+            return Talking(destination.State()) && destination.RemoteUser() == "1004";
+        })) << "destination "
+            << destination.State();
+        EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_NONE);
+    } else {
+        ASSERT_TRUE(WaitUntil([] { return g_engine.pending_call_error != -1; }))
+            << baresip->Error();
+        EXPECT_EQ(zov_sip_take_call_error(), ZOV_SIP_CALL_ERROR_TRANSFER_REFUSED);
+        EXPECT_EQ(zov_sip_transfer_phase(), ZOV_SIP_TRANSFER_IDLE);
+        KeepPollingFor(std::chrono::milliseconds(300));
+        EXPECT_NE(zov_sip_call_state(), ZOV_SIP_CALL_NONE) << "our call is kept";
+        EXPECT_STREQ(zov_sip_call_peer(), "1004");
+    }
+    EXPECT_TRUE(baresip->Running()) << baresip->Error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, BaresipTransfereeTest,
+                         ::testing::Values(BaresipCase{"Answered", "1003", false, true},
+                                           BaresipCase{"Busy", "1003", true, false},
+                                           BaresipCase{"Unknown", "1099", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BlindTransferTest, RefusalsLeaveTheCallAlone) {
