@@ -223,6 +223,35 @@ TEST_F(EveryScreenFitsTest, TheHeaderTheDialPadAndEveryCallState) {
     click(button("Transferência assistida"));
     check("consultation-dialog");
     closePopups();
+
+    // The blind transfer's dialog, opened by mouse, then by keyboard: Tab
+    // reaches "Transferir", Enter opens the dialog with its field focused,
+    // and the typed destination goes to the host with Enter.
+    click(button("Transferir"));
+    check("transfer-dialog");
+    closePopups();
+    QQuickItem* transfer = button("Transferir");
+    ASSERT_NE(transfer, nullptr);
+    root_->forceActiveFocus();
+    for (int tab = 0; tab < 12 && window_->activeFocusItem() != transfer; ++tab) {
+        QTest::keyClick(window_.get(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(window_->activeFocusItem(), transfer) << "Tab reaches \"Transferir\"";
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    QQuickItem* destination = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        destination = find("destinationField");
+        return destination != nullptr && destination->hasActiveFocus();
+    }));
+    for (const char key : {'1', 'x', '0', '0', '4'}) QTest::keyClick(window_.get(), key);
+    check("transfer-dialog-typed");
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] {
+        return !host_->received().empty() && host_->received().back().method == "transfer";
+    }));
+    EXPECT_EQ(host_->received().back().arguments,
+              uiengine::EncodableValue(uiengine::EncodableMap{{"destination", "1004"}}))
+        << "only the dialable characters";
     sendCallState("idle", "");
 }
 
