@@ -791,6 +791,43 @@ TEST_F(SoftphoneEndToEndTest, AContactCalledFromItsRowIsNamedOnThePanelAndInTheH
     ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
 }
 
+// "Transferir" hands the call over without consulting: to an extension
+// nobody uses the call stays and the message says why; to one that answers,
+// the two parties talk and our panel says the transfer is done.
+TEST_F(SoftphoneEndToEndTest, ABlindTransferStaysWithAReasonOrHandsTheCallOver) {
+    SipPeer third("1003", "senha1003");
+    ASSERT_TRUE(WaitUntil([&] { return third.Registered(); }));
+    peer_->SetAutoAnswer(true);
+    third.SetAutoAnswer(true);
+    const XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, false);
+    ASSERT_TRUE(Focus(window, kNumberField));
+    ASSERT_TRUE(session_->Type("1002"));
+    ASSERT_TRUE(session_->Key("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+
+    const auto transferTo = [&](const char* destination) {
+        Press(window, "Transferir");
+        ASSERT_TRUE(Focus(window, kDestinationField));
+        ASSERT_TRUE(session_->Type(destination));
+        ASSERT_TRUE(session_->Key("Return"));
+    };
+    transferTo("1099");
+    ASSERT_TRUE(
+        Shows({"label", "Transferência não concluída: o destino está ocupado ou não existe."}));
+    ASSERT_TRUE(Shows(kStateLine, "Em chamada · 1002"));
+    EXPECT_EQ(peer_->LiveCalls(), 1) << "the call with 1002 stays";
+
+    transferTo("1003");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return third.State() == LinphoneCallStreamsRunning && third.RemoteUser() == "1002"; },
+        15s));
+    ASSERT_TRUE(Shows(kStateLine, "Transferência concluída"));
+    ASSERT_TRUE(Shows(kNumberField)) << "the dial pad returns";
+    EXPECT_EQ(peer_->RemoteUser(), "1003");
+}
+
 // The fullest call panel: both parties of a consultation named, the held one
 // on its own line, and the keypad open under the buttons, all of it shown
 // without scrolling.
