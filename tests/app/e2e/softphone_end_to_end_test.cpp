@@ -198,6 +198,18 @@ protected:
         return window.value_or(0);
     }
 
+    // The fixture's peer (1002) and `third` answer by themselves; the program
+    // is started and logged in without keeping the login. 0 on a failure.
+    XWindow LogInBesideAnsweringPeers(SipPeer& third) {
+        EXPECT_TRUE(WaitUntil([&] { return third.Registered(); }));
+        peer_->SetAutoAnswer(true);
+        third.SetAutoAnswer(true);
+        const XWindow window = Start();
+        if (window == 0) return 0;
+        LogIn(window, false);
+        return HasFatalFailure() ? 0 : window;
+    }
+
     // Types the login of 1001 on the login screen, from the moment the
     // window is in front and without a click, as a user who starts typing at
     // once does, and waits for the home screen's chip to show it online.
@@ -796,12 +808,8 @@ TEST_F(SoftphoneEndToEndTest, AContactCalledFromItsRowIsNamedOnThePanelAndInTheH
 // the two parties talk and our panel says the transfer is done.
 TEST_F(SoftphoneEndToEndTest, ABlindTransferStaysWithAReasonOrHandsTheCallOver) {
     SipPeer third("1003", "senha1003");
-    ASSERT_TRUE(WaitUntil([&] { return third.Registered(); }));
-    peer_->SetAutoAnswer(true);
-    third.SetAutoAnswer(true);
-    const XWindow window = Start();
+    const XWindow window = LogInBesideAnsweringPeers(third);
     ASSERT_NE(window, 0u);
-    LogIn(window, false);
     ASSERT_TRUE(Focus(window, kNumberField));
     ASSERT_TRUE(session_->Type("1002"));
     ASSERT_TRUE(session_->Key("Return"));
@@ -833,12 +841,8 @@ TEST_F(SoftphoneEndToEndTest, ABlindTransferStaysWithAReasonOrHandsTheCallOver) 
 // without scrolling.
 TEST_F(SoftphoneEndToEndTest, ANamedConsultationSaysWhoWaitsAndKeepsTheKeypadInView) {
     SipPeer third("1003", "senha1003");
-    ASSERT_TRUE(WaitUntil([&] { return third.Registered(); }));
-    peer_->SetAutoAnswer(true);
-    third.SetAutoAnswer(true);
-    const XWindow window = Start();
+    const XWindow window = LogInBesideAnsweringPeers(third);
     ASSERT_NE(window, 0u);
-    LogIn(window, false);
     ASSERT_TRUE(ClickOn(window, Tab("Contatos")));
     for (const auto& [name, number] : {std::pair{"Maria Silva", "1002"}, {"Ana Souza", "1003"}}) {
         ASSERT_TRUE(ClickOn(window, kAddContact));
