@@ -69,6 +69,11 @@
 //                                   control characters. They replace the
 //                                   names sent before; anything else is
 //                                   refused and changes nothing.    contacts
+//   setMissedCalls {count}          the logged-in extension's incoming calls
+//                                   not answered since its history was last
+//                                   opened, an int32 of 0 or more, for the
+//                                   tray's tooltip; 0 also withdraws the
+//                                   missed-call notifications.   missedCalls
 //
 // Events, sent by the host when something changed and answered by the UI
 // with null, or with the error "event" when the event breaks this contract
@@ -137,6 +142,7 @@ inline constexpr char kDeleteCredentials[] = "deleteCredentials";
 inline constexpr char kStartsWithSystem[] = "startsWithSystem";
 inline constexpr char kSetStartsWithSystem[] = "setStartsWithSystem";
 inline constexpr char kSetContactNames[] = "setContactNames";
+inline constexpr char kSetMissedCalls[] = "setMissedCalls";
 }  // namespace method
 
 namespace event {
@@ -174,6 +180,8 @@ inline constexpr char kDigits[] = "digits";
 inline constexpr char kEnabled[] = "enabled";
 // setContactNames.
 inline constexpr char kNames[] = "names";
+// setMissedCalls.
+inline constexpr char kCount[] = "count";
 // audioSettings.
 inline constexpr char kMicrophone[] = "microphone";
 inline constexpr char kSpeaker[] = "speaker";
@@ -204,7 +212,8 @@ inline constexpr char kDuration[] = "duration";
 
 // What a method takes: nothing, a bare double, a bare text, or a map with
 // the keys of its entry below (in the order the UI sends them; setContactNames'
-// names is a map, setStartsWithSystem's enabled a bool, every other key text).
+// names is a map, setStartsWithSystem's enabled a bool, setMissedCalls' count
+// an int32, every other key text).
 enum class ArgumentKind { None, Double, Text, Map };
 
 struct MethodSpec {
@@ -252,6 +261,7 @@ inline constexpr MethodSpec kMethods[] = {
     {method::kStartsWithSystem},
     {method::kSetStartsWithSystem, ArgumentKind::Map, {key::kEnabled}},
     {method::kSetContactNames, ArgumentKind::Map, {key::kNames}},
+    {method::kSetMissedCalls, ArgumentKind::Map, {key::kCount}},
 };
 
 // Whether the contract lists an event of that name.
@@ -346,6 +356,9 @@ inline constexpr char kStartupMessage[] = "Não foi possível alterar o início 
 // Contact names the host refused; the UI shows nothing of it.
 inline constexpr char kContactsCode[] = "contacts";
 inline constexpr char kContactsMessage[] = "Os nomes dos contatos não foram aceitos.";
+// A missed-call count the host refused; the UI shows nothing of it.
+inline constexpr char kMissedCallsCode[] = "missedCalls";
+inline constexpr char kMissedCallsMessage[] = "O número de chamadas perdidas não foi aceito.";
 // The saved login, in the Windows Credential Manager or its stand-in.
 inline constexpr char kCredentialsCode[] = "credentials";
 inline constexpr char kCredentialReadFailed[] = "Não foi possível ler a credencial do Windows.";

@@ -3,6 +3,7 @@
 # Windows build for Wine compiles the same files without Qt.
 set(ZOV_HOST_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/audio_device_methods.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/caller_label.cpp
   ${CMAKE_CURRENT_LIST_DIR}/channel_contract.cpp
   ${CMAKE_CURRENT_LIST_DIR}/click_to_call.cpp
   ${CMAKE_CURRENT_LIST_DIR}/close_confirmation.cpp
@@ -13,6 +14,7 @@ set(ZOV_HOST_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/host_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/in_call_methods.cpp
   ${CMAKE_CURRENT_LIST_DIR}/incoming_call_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/missed_calls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sip_channel_handler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sip_method_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tray_status.cpp

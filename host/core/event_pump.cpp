@@ -1,14 +1,14 @@
 #include "event_pump.h"
 
 #include "channel_contract.h"
-#include "finished_call.h"
 #include "zov_sip.h"
 
 namespace host {
 
 using uiengine::EncodableMap;
 
-void PumpEvents(PumpState& state, const EventSink& send, const IncomingCallAlert& alert) {
+void PumpEvents(PumpState& state, const EventSink& send, const IncomingCallAlert& alert,
+                const FinishedCallSeen& finished) {
     zov_sip_iterate();
 
     const auto registration = static_cast<RegistrationState>(zov_sip_registration_state());
@@ -38,6 +38,7 @@ void PumpEvents(PumpState& state, const EventSink& send, const IncomingCallAlert
     }
 
     for (FinishedCall& record : take_finished_calls()) {
+        if (finished) finished(record);
         send(event::kCallRecord, EncodableMap{
                                      {key::kPeer, std::move(record.peer)},
                                      {key::kIncoming, record.incoming},

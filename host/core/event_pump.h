@@ -16,6 +16,7 @@
 
 #include "channel_contract.h"
 #include "encodable_value.h"
+#include "finished_call.h"
 
 namespace host {
 
@@ -49,9 +50,13 @@ using EventSink = std::function<void(ListedEvent event, uiengine::EncodableValue
 // its event is sent, with the caller's user part.
 using IncomingCallAlert = std::function<void(const std::string& peer)>;
 
+// Run for each finished call, before its "callRecord" is sent.
+using FinishedCallSeen = std::function<void(const FinishedCall& call)>;
+
 // One tick: iterate the engine, then report registration, call state,
 // a call failure, DTMF digits that did not go out and finished calls, in
 // this order.
-void PumpEvents(PumpState& state, const EventSink& send, const IncomingCallAlert& alert);
+void PumpEvents(PumpState& state, const EventSink& send, const IncomingCallAlert& alert,
+                const FinishedCallSeen& finished = {});
 
 }  // namespace host

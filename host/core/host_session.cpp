@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "channel_contract.h"
+#include "missed_calls.h"
 #include "sip_method_table.h"
 #include "zov_sip.h"
 
@@ -15,12 +16,19 @@ HostSession::HostSession(SipHandlerContext platform, SessionWindow window)
     context_.lastRegistrationState = &pump_.lastRegistrationState;
     context_.registeredExtension = &registeredExtension_;
     context_.contactNames = &contactNames_;
+    context_.missedCalls = &missedCalls_;
 }
 
 void HostSession::HandleCall(const uiengine::MethodCall& call,
                              std::unique_ptr<uiengine::MethodResult> result) {
     const bool initialize = call.method == method::kInitialize;
     HandleSipCall(context_, call, std::move(result));
+    // Every 0 the UI sends withdraws, not only a change to it: a
+    // notification can go up before the UI has counted its call.
+    if (call.method == method::kSetMissedCalls && missedCalls_ == 0 &&
+        window_.withdrawMissedCalls) {
+        window_.withdrawMissedCalls();
+    }
     if (initialize) {
         uiListens_ = true;
         SendDialRequest();
@@ -28,11 +36,19 @@ void HostSession::HandleCall(const uiengine::MethodCall& call,
 }
 
 void HostSession::Tick() {
-    PumpEvents(pump_, window_.sendEvent, [this](const std::string& peer) {
-        window_.alertIncomingCall(peer, contactNames_.NameFor(peer));
-    });
-    if (auto status = trayFollower_.StatusIfChanged(
-            pump_.lastRegistrationState, registeredExtension_, zov_sip_do_not_disturb())) {
+    PumpEvents(
+        pump_, window_.sendEvent,
+        [this](const std::string& peer) {
+            window_.alertIncomingCall(peer, contactNames_.NameFor(peer));
+        },
+        [this](const FinishedCall& call) {
+            if (window_.notifyMissedCall && OffersMissedCallNotification(call)) {
+                window_.notifyMissedCall(call.peer, contactNames_.NameFor(call.peer));
+            }
+        });
+    if (auto status =
+            trayFollower_.StatusIfChanged(pump_.lastRegistrationState, registeredExtension_,
+                                          zov_sip_do_not_disturb(), missedCalls_)) {
         trayStatus_ = std::move(*status);
         window_.showTrayStatus(trayStatus_);
     }

@@ -3,7 +3,8 @@
 // keeps the tray's status, and holds a clicked number until the UI listens.
 // A window (host/linux, host/windows) owns one session, feeds it the
 // channel's calls and its timer's ticks, and does what only a window can:
-// send an event on its channel, alert the user, draw the tray.
+// send an event on its channel, alert the user, draw the tray, show and
+// withdraw the missed-call notifications.
 //
 // The UI installs its event handler right before its first "initialize", so
 // a clicked number that arrives earlier (a start with a tel: link, say)
@@ -11,6 +12,7 @@
 // latest waiting one goes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +37,11 @@ struct SessionWindow {
     std::function<void(const std::string& peer, const std::string& name)> alertIncomingCall;
     // The tray's tooltip and badge changed (also once at the first tick).
     std::function<void(const TrayStatus& status)> showTrayStatus;
+    // A call from `peer` was missed (missed_calls.h decides which); `name`
+    // as above. A window without notifications leaves both empty.
+    std::function<void(const std::string& peer, const std::string& name)> notifyMissedCall;
+    // The UI's count of missed calls is 0 again: its history was opened.
+    std::function<void()> withdrawMissedCalls;
 };
 
 class HostSession {
@@ -69,6 +76,7 @@ public:
     const PumpState& Pump() const { return pump_; }
     const TrayStatus& Tray() const { return trayStatus_; }
     std::string ContactNameFor(std::string_view peer) const { return contactNames_.NameFor(peer); }
+    int32_t MissedCalls() const { return missedCalls_; }
 
 private:
     bool RunMethod(const char* method);
@@ -78,6 +86,7 @@ private:
     PumpState pump_;
     std::string registeredExtension_;
     ContactNames contactNames_;
+    int32_t missedCalls_ = 0;
     SipHandlerContext context_;
     bool uiListens_ = false;
     std::optional<DialRequest> pendingDial_;

@@ -37,6 +37,9 @@ struct SipHandlerContext {
     // The names the incoming-call alert gives callers; without them
     // "setContactNames" is not implemented.
     ContactNames* contactNames = nullptr;
+    // The missed calls the tray's tooltip counts; without it
+    // "setMissedCalls" is not implemented.
+    int32_t* missedCalls = nullptr;
 };
 
 // The text under `key` when `argument` is a map holding text there; every

@@ -9,6 +9,7 @@
 #include "channel_contract.h"
 #include "event_pump.h"
 #include "in_call_methods.h"
+#include "missed_calls.h"
 #include "secure_wipe.h"
 #include "startup_methods.h"
 #include "zov_sip.h"
@@ -167,6 +168,14 @@ void ContactNamesMethod(SipHandlerContext& context, const MethodCall& call, Meth
     }
 }
 
+void MissedCallsMethod(SipHandlerContext& context, const MethodCall& call, MethodResult& result) {
+    if (context.missedCalls == nullptr) {
+        result.NotImplemented();
+    } else {
+        HandleMissedCallsMethod(call, result, *context.missedCalls);
+    }
+}
+
 struct MethodEntry {
     const char* name;
     SipMethodHandler handle;
@@ -206,6 +215,7 @@ constexpr MethodEntry kMethodTable[] = {
     {method::kStartsWithSystem, Startup},
     {method::kSetStartsWithSystem, Startup},
     {method::kSetContactNames, ContactNamesMethod},
+    {method::kSetMissedCalls, MissedCallsMethod},
 };
 
 constexpr bool MatchesTheContract() {

@@ -1,6 +1,7 @@
 #include "tray_status.h"
 
 #include "build_settings.h"
+#include "missed_calls.h"
 #include "registration_look.h"
 
 namespace host {
@@ -8,7 +9,7 @@ namespace host {
 namespace look = zov::registration_look;
 
 TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extension,
-                         bool doNotDisturb) {
+                         bool doNotDisturb, int32_t missedCalls) {
     // Connecting and online as the channel names the codes; everything else
     // shows as offline (failed included, as on the chip).
     const bool online = registration == RegistrationState::Ok;
@@ -21,21 +22,24 @@ TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extens
         tooltip.append(kSeparator).append(look::kExtensionWord).append(" ").append(extension);
     }
     tooltip.append(kSeparator).append(label);
+    if (missedCalls > 0) tooltip.append(kSeparator).append(MissedCallsText(missedCalls));
     return {tooltip, look::DotColour(online, doNotDisturb)};
 }
 
 std::optional<TrayStatus> TrayStatusFollower::StatusIfChanged(RegistrationState registration,
                                                               std::string_view extension,
-                                                              bool doNotDisturb) {
+                                                              bool doNotDisturb,
+                                                              int32_t missedCalls) {
     if (followed_ && registration == registration_ && extension == extension_ &&
-        doNotDisturb == doNotDisturb_) {
+        doNotDisturb == doNotDisturb_ && missedCalls == missedCalls_) {
         return {};
     }
     followed_ = true;
     registration_ = registration;
     extension_ = extension;
     doNotDisturb_ = doNotDisturb;
-    return TrayStatusFor(registration, extension, doNotDisturb);
+    missedCalls_ = missedCalls;
+    return TrayStatusFor(registration, extension, doNotDisturb, missedCalls);
 }
 
 }  // namespace host

@@ -6,26 +6,20 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "desktop_notifications.h"
 #include "incoming_call_text.h"
 #include "tray_icon.h"
 
 namespace host {
 namespace {
 
-constexpr char kService[] = "org.freedesktop.Notifications";
-constexpr char kPath[] = "/org/freedesktop/Notifications";
-constexpr char kInterface[] = "org.freedesktop.Notifications";
+using notifications::Method;
+
 constexpr char kAnswerKey[] = "answer";
 constexpr char kDeclineKey[] = "decline";
 // Never expire: the notification lasts exactly as long as the ringing.
 constexpr int kNoTimeout = 0;
 constexpr uchar kCriticalUrgency = 2;
-
-QDBusMessage Method(const char* name) {
-    return QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
-                                          QString::fromLatin1(kInterface),
-                                          QString::fromLatin1(name));
-}
 
 }  // namespace
 
@@ -37,10 +31,8 @@ IncomingCallNotification::IncomingCallNotification(std::function<bool()> answer,
       decline_(std::move(decline)),
       onAnswered_(std::move(onAnswered)),
       bus_(std::move(bus)) {
-    bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                 SLOT(OnActionInvoked(uint, QString)));
-    bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                 SLOT(OnClosed(uint, uint)));
+    notifications::Follow(bus_, this, SLOT(OnActionInvoked(uint, QString)),
+                          SLOT(OnClosed(uint, uint)));
 }
 
 IncomingCallNotification::~IncomingCallNotification() { Close(); }
@@ -100,11 +92,7 @@ void IncomingCallNotification::Close() {
     shown_ = false;
 }
 
-void IncomingCallNotification::CloseId(uint id) {
-    QDBusMessage close = Method("CloseNotification");
-    close << id;
-    bus_.asyncCall(close);
-}
+void IncomingCallNotification::CloseId(uint id) { notifications::Close(bus_, id); }
 
 void IncomingCallNotification::OnActionInvoked(uint id, const QString& key) {
     if (!shown_ || id != id_) return;

@@ -57,9 +57,20 @@ MainWindow::MainWindow(uiengine::UiModuleDescription project, bool startHidden)
                                        const std::string& peer,
                                        const std::string& name) { IncomingCallAlert(peer, name); },
               .showTrayStatus = [this](const TrayStatus& status) { tray_.ShowStatus(status); },
+              .notifyMissedCall = [this](
+                                      const std::string& peer,
+                                      const std::string& name) { missedCalls_.Notify(peer, name); },
+              .withdrawMissedCalls = [this] { missedCalls_.WithdrawAll(); },
           }),
       notification_([this] { return session_.Answer(); }, [this] { session_.Decline(); },
-                    [this] { RestoreWindow(); }) {
+                    [this] { RestoreWindow(); }),
+      // The number goes through the click-to-call path, as a clicked link's
+      // does: dialled at once when the extension is free, and the window
+      // comes forward to show the call.
+      missedCalls_([this](const std::string& number) {
+          session_.RequestDialAddress(number);
+          RestoreWindow();
+      }) {
     eventTimer_.setInterval(kEventTimerIntervalMs);
     eventTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&eventTimer_, &QTimer::timeout, [this] {

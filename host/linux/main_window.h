@@ -13,6 +13,7 @@
 #include "ini_settings_store.h"
 #include "main_window_facts.h"
 #include "method_channel.h"
+#include "missed_call_notifications.h"
 #include "top_level_window.h"
 #include "tray_icon.h"
 #include "ui_module.h"
@@ -63,6 +64,7 @@ private:
     zov::platform::XdgAutostartEntry startup_;
     HostSession session_;
     IncomingCallNotification notification_;
+    MissedCallNotifications missedCalls_;
     CloseQuestion closeQuestion_;
 };
 

@@ -60,6 +60,10 @@ MainWindow::MainWindow(std::unique_ptr<WindowContent> content, bool startHidden)
                   [this](const TrayStatus& status) {
                       if (inTray_) ShowTrayStatus(Handle(), status);
                   },
+              // No missed-call notification here yet (a toast needs the
+              // WinRT notification API); the tooltip counts them all the same.
+              .notifyMissedCall = {},
+              .withdrawMissedCalls = {},
           }) {}
 
 MainWindow::~MainWindow() { Teardown(); }

@@ -63,6 +63,7 @@ protected:
     std::vector<std::pair<std::string, EncodableValue>> sent_;
     std::vector<TrayStatus> trayShown_;
     std::vector<std::pair<std::string, std::string>> alerts_;
+    int withdrawals_ = 0;
     HostSession session_{
         SipHandlerContext{.settings = &settings_, .credentials = &vault_},
         SessionWindow{
@@ -72,6 +73,8 @@ protected:
                                      const std::string& peer,
                                      const std::string& name) { alerts_.emplace_back(peer, name); },
             .showTrayStatus = [this](const TrayStatus& status) { trayShown_.push_back(status); },
+            .notifyMissedCall = {},
+            .withdrawMissedCalls = [this] { ++withdrawals_; },
         }};
 };
 
@@ -116,6 +119,36 @@ TEST_F(HostSessionTest, TheTrayIsToldOnlyOfChanges) {
     ASSERT_GE(trayShown_.size(), 2u);
     EXPECT_EQ(trayShown_.back().tooltip.rfind("ZOV Zivez · Ramal 1001 · ", 0), 0u)
         << trayShown_.back().tooltip;
+}
+
+// The UI's count of missed calls goes into the tooltip at the next tick and
+// out again at 0; every 0 withdraws the notifications, since one can go up
+// before the UI has counted its call. A count refused changes nothing.
+TEST_F(HostSessionTest, TheMissedCallsTheUiCountsReachTheTrayAndZeroWithdrawsTheirNotifications) {
+    const auto setMissedCalls = [&](EncodableValue count) {
+        return Call(method::kSetMissedCalls, EncodableMap{{"count", std::move(count)}});
+    };
+    session_.Tick();
+    ASSERT_EQ(setMissedCalls(int32_t{2}), MethodReply::Success());
+    session_.Tick();
+    EXPECT_EQ(trayShown_.back().tooltip, "ZOV Zivez · Desconectado · 2 chamadas perdidas");
+    EXPECT_EQ(withdrawals_, 0);
+
+    const MethodReply refused =
+        MethodReply::Error("missedCalls", "O número de chamadas perdidas não foi aceito.");
+    EXPECT_EQ(setMissedCalls(int32_t{-1}), refused);
+    EXPECT_EQ(setMissedCalls(int64_t{1}), refused);
+    EXPECT_EQ(session_.MissedCalls(), 2);
+    const size_t shown = trayShown_.size();
+    session_.Tick();
+    EXPECT_EQ(trayShown_.size(), shown) << "nothing changed";
+
+    ASSERT_EQ(setMissedCalls(int32_t{0}), MethodReply::Success());
+    EXPECT_EQ(withdrawals_, 1);
+    session_.Tick();
+    EXPECT_EQ(trayShown_.back().tooltip, "ZOV Zivez · Desconectado");
+    ASSERT_EQ(setMissedCalls(int32_t{0}), MethodReply::Success());
+    EXPECT_EQ(withdrawals_, 2);
 }
 
 // "Atender" and "Recusar" outside the UI run the UI's own operations: with no

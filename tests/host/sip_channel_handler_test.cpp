@@ -46,6 +46,7 @@ protected:
             return capture ? "Microfone padrão do sistema" : "Alto-falante padrão do sistema";
         };
         context_.contactNames = &contactNames_;
+        context_.missedCalls = &missedCalls_;
     }
     void TearDown() override { zov_sip_stop(); }
 
@@ -76,6 +77,7 @@ protected:
     std::vector<std::string> openedUrls_;
     bool openSucceeds_ = true;
     ContactNames contactNames_;
+    int32_t missedCalls_ = 7;
     SipHandlerContext context_;
 };
 
@@ -381,6 +383,8 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         MethodReply::Error("credentials", "Credencial fora do tamanho aceito pelo Windows.");
     const MethodReply namesRefused =
         MethodReply::Error("contacts", "Os nomes dos contatos não foram aceitos.");
+    const MethodReply countRefused =
+        MethodReply::Error("missedCalls", "O número de chamadas perdidas não foi aceito.");
     const MethodReply startupRefused =
         MethodReply::Error("startup", "Não foi possível alterar o início com o sistema.");
     const std::map<std::string, MethodReply> expected = {
@@ -417,10 +421,11 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"startsWithSystem", MethodReply::Success(EncodableValue(false))},
         {"setStartsWithSystem", startupRefused},
         {"setContactNames", namesRefused},
+        {"setMissedCalls", countRefused},
     };
     // Every key any method reads, each holding a kind no key takes (keys
-    // hold text, a bool or a map).
-    const EncodableValue notAKeysKind[] = {int32_t{1001}, int64_t{1002}, 0.5, EncodableValue(),
+    // hold text, a bool, a map or an int32 count).
+    const EncodableValue notAKeysKind[] = {int64_t{1002}, 0.5, EncodableValue(),
                                            uiengine::EncodableList{}};
     EncodableMap wrongKinds;
     for (const zov::sip_channel::MethodSpec& spec : zov::sip_channel::kMethods) {
@@ -468,6 +473,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
     EXPECT_EQ(openedUrls_.size(), std::size(arguments));
     EXPECT_FALSE(vault_.stored().has_value());
     EXPECT_EQ(SettingsText(), "") << "no level or device was stored";
+    EXPECT_EQ(missedCalls_, 7) << "no count was taken";
 
     // Keys beyond the ones read change nothing.
     const struct {
@@ -479,6 +485,7 @@ TEST_F(SipChannelHandlerTest, EveryMethodAnswersEveryWrongArgumentKindAsDocument
         {"sendDtmf", {{"digit", "1"}}},
         {"answer", {{"callId", ""}}},
         {"setContactNames", {{"names", EncodableMap{{"1002", "Maria Silva"}}}}},
+        {"setMissedCalls", {{"count", int32_t{2}}}},
         {"hangup", {{"callId", ""}}},
         {"saveCredentials", {{"username", "1001"}, {"password", "senha1001"}}},
         // Last, because it gives the engine an account.

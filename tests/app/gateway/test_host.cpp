@@ -37,6 +37,8 @@ TestHost::TestHost() : messenger_(std::make_unique<uiengine::Messenger>()) {
                 },
             .alertIncomingCall = [](const std::string&, const std::string&) {},
             .showTrayStatus = [](const host::TrayStatus&) {},
+            .notifyMissedCall = {},
+            .withdrawMissedCalls = {},
         });
     installHandler();
 }

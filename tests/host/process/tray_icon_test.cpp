@@ -112,10 +112,32 @@ TEST(TrayStatusTest, TooltipNamesTheExtensionAndItsStateAndTheBadgeHasTheStatesC
                   (host::TrayStatus{c.tooltip, c.colour}))
             << static_cast<int32_t>(c.code) << " " << c.doNotDisturb;
     }
+    // The calls the UI counts as missed follow the state, in its colour.
+    const struct {
+        RegistrationState code;
+        bool doNotDisturb;
+        int32_t missed;
+        const char* tooltip;
+    } missedCases[] = {
+        {RegistrationState::Ok, false, 1, "ZOV Zivez · Ramal 1001 · Conectado · 1 chamada perdida"},
+        {RegistrationState::Ok, false, 2,
+         "ZOV Zivez · Ramal 1001 · Conectado · 2 chamadas perdidas"},
+        {RegistrationState::Ok, true, 2,
+         "ZOV Zivez · Ramal 1001 · Não perturbe · 2 chamadas perdidas"},
+        {RegistrationState::Failed, false, 12,
+         "ZOV Zivez · Ramal 1001 · Desconectado · 12 chamadas perdidas"},
+    };
+    for (const auto& c : missedCases) {
+        EXPECT_EQ(host::TrayStatusFor(c.code, "1001", c.doNotDisturb, c.missed),
+                  (host::TrayStatus{
+                      c.tooltip, host::TrayStatusFor(c.code, "1001", c.doNotDisturb).badgeColour}))
+            << c.missed;
+    }
 }
 
 // Asked every tick, the follower answers only when the registration, the
-// extension or do not disturb moved, and then with what the tray must say.
+// extension, do not disturb or the missed calls moved, and then with what the
+// tray must say.
 TEST(TrayStatusTest, TheFollowerAnswersOnlyForAChange) {
     using host::RegistrationState;
     host::TrayStatusFollower follower;
@@ -123,26 +145,32 @@ TEST(TrayStatusTest, TheFollowerAnswersOnlyForAChange) {
         RegistrationState code;
         const char* extension;
         bool doNotDisturb;
+        int32_t missed;
         bool answers;
     } ticks[] = {
-        {RegistrationState::None, "", false, true},
-        {RegistrationState::None, "", false, false},
-        {RegistrationState::Progress, "1001", false, true},
-        {RegistrationState::Progress, "1001", false, false},
-        {RegistrationState::Ok, "1001", false, true},
-        {RegistrationState::Ok, "1001", false, false},
-        {RegistrationState::Ok, "1001", true, true},
-        {RegistrationState::Ok, "1001", true, false},
-        {RegistrationState::Ok, "1002", true, true},
-        {RegistrationState::Failed, "1002", true, true},
+        {RegistrationState::None, "", false, 0, true},
+        {RegistrationState::None, "", false, 0, false},
+        {RegistrationState::Progress, "1001", false, 0, true},
+        {RegistrationState::Progress, "1001", false, 0, false},
+        {RegistrationState::Ok, "1001", false, 0, true},
+        {RegistrationState::Ok, "1001", false, 0, false},
+        {RegistrationState::Ok, "1001", true, 0, true},
+        {RegistrationState::Ok, "1001", true, 0, false},
+        {RegistrationState::Ok, "1001", true, 2, true},
+        {RegistrationState::Ok, "1001", true, 2, false},
+        {RegistrationState::Ok, "1001", true, 0, true},
+        {RegistrationState::Ok, "1002", true, 0, true},
+        {RegistrationState::Failed, "1002", true, 0, true},
     };
     for (const auto& tick : ticks) {
-        SCOPED_TRACE(std::string(tick.extension) + " " + std::to_string(int(tick.code)));
+        SCOPED_TRACE(std::string(tick.extension) + " " + std::to_string(int(tick.code)) + " " +
+                     std::to_string(tick.missed));
         const std::optional<host::TrayStatus> answer =
-            follower.StatusIfChanged(tick.code, tick.extension, tick.doNotDisturb);
+            follower.StatusIfChanged(tick.code, tick.extension, tick.doNotDisturb, tick.missed);
         ASSERT_EQ(answer.has_value(), tick.answers);
         if (answer) {
-            EXPECT_EQ(*answer, host::TrayStatusFor(tick.code, tick.extension, tick.doNotDisturb));
+            EXPECT_EQ(*answer, host::TrayStatusFor(tick.code, tick.extension, tick.doNotDisturb,
+                                                   tick.missed));
         }
     }
 }
