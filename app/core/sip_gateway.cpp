@@ -233,6 +233,10 @@ QFuture<ChannelResult<void>> SipGateway::setContactNames(
                   EncodableMap{{key::kNames, EncodableMap(std::move(entries))}});
 }
 
+QFuture<ChannelResult<void>> SipGateway::setMissedCalls(int count) {
+    return invoke(method::kSetMissedCalls, EncodableMap{{key::kCount, int32_t{count}}});
+}
+
 void SipGateway::setRegistration(SipRegistration state) {
     currentRegistration_ = state;
     registration_.publish(state);

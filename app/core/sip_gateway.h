@@ -118,6 +118,9 @@ public:
     // host's incoming-call alert names callers by; empty clears them.
     QFuture<ChannelResult<void>> setContactNames(
         const std::vector<std::pair<QString, QString>>& names);
+    // The logged-in extension's missed calls, for the tray's tooltip; 0
+    // withdraws the host's missed-call notifications.
+    QFuture<ChannelResult<void>> setMissedCalls(int count);
 
     // One event from the host, and the answer it gets: success without a
     // value, or an error when the event breaks the contract, which then

@@ -155,6 +155,18 @@ Item {
                             glyph: tab.modelData.glyph
                             size: Theme.iconMedium
                             color: tab.foreground
+
+                            // The calls missed since the history was last
+                            // opened, on the history tab's icon.
+                            CountBadge {
+                                objectName: "missedCallsBadge"
+                                x: parent.width - width / 2
+                                y: -height / 3
+                                // qmllint disable unqualified
+                                count: tab.index === HomeController.HistoryTab ? home.missedCalls : 0
+                                spokenText: home.missedCallsText
+                                // qmllint enable unqualified
+                            }
                         }
                         Label {
                             anchors.horizontalCenter: parent.horizontalCenter

@@ -67,4 +67,7 @@ QtObject {
     readonly property int iconSmall: 20
     readonly property int iconMedium: 22
     readonly property int iconLarge: 24
+    // The count on a tab's icon; beyond the most shown it reads "99+".
+    readonly property int badgeSize: 16
+    readonly property int badgeMostShown: 99
 }

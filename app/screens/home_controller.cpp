@@ -1,6 +1,7 @@
 #include "home_controller.h"
 
 #include "call_panel.h"
+#include "missed_calls_look.h"
 #include "screen_texts.h"
 #include "sip_gateway.h"
 #include "transient_messages.h"
@@ -37,6 +38,11 @@ void HomeController::setSelectedTab(int tab) {
     if (tab < DialerTab || tab > SettingsTab || tab == selectedTab_) return;
     selectedTab_ = tab;
     emit selectedTabChanged();
+    if (tab == HistoryTab && missedCallCount_) missedCallCount_->markSeen();
+}
+
+QString HomeController::missedCallsText() const {
+    return QString::fromStdString(missed_calls_look::CountText(missedCalls()));
 }
 
 void HomeController::setDialer(DialerController* dialer) {
@@ -52,6 +58,9 @@ void HomeController::open() {
     opened_ = true;
     callHistory_ = std::make_unique<CallHistory>(extension_);
     doNotDisturb_ = std::make_unique<DoNotDisturbStore>(extension_);
+    missedCallCount_ = new MissedCallCount(extension_, this);
+    connect(missedCallCount_, &MissedCallCount::countChanged, this,
+            &HomeController::missedCallsChanged);
     contactBook_ = new ContactBookHandle(extension_, this);
     emit contactBookChanged();
     connect(contactBook_, &ContactBookHandle::namesChanged, this,
@@ -93,6 +102,7 @@ void HomeController::shareContactNames() {
 void HomeController::setHistoryLoad(const QFuture<CallHistoryResult>& load) {
     HistoryLoad* previous = history_;
     history_ = new HistoryLoad(load, this);
+    missedCallCount_->follow(history_);
     emit historyLoadChanged();
     // The tab still showing the previous result holds it until the new one
     // is in; QML drops its reference on the change above.
@@ -130,8 +140,10 @@ void HomeController::changeRegistration(bool enable, bool switchExtension) {
             const bool failed = !result || !result->ok();
             if (switchExtension && !(failed && !enable)) {
                 setChangingRegistration(false);
-                // The next extension's calls are not named from this book.
+                // The next extension's calls are not named from this book,
+                // nor this one's missed calls counted in the tray.
                 (void)SipGateway::instance().setContactNames({});
+                (void)SipGateway::instance().setMissedCalls(0);
                 emit switchToLogin();
                 return;
             }

@@ -13,6 +13,7 @@
 #include "dialer_controller.h"
 #include "do_not_disturb_store.h"
 #include "history_load.h"
+#include "missed_call_count.h"
 #include "subscription.h"
 
 namespace zov {
@@ -21,8 +22,9 @@ namespace zov {
 // and contact stores, stores every finished call the host reports, announces
 // failed calls, brings the dialer forward for an incoming call or a clicked
 // telephone link, hands the contacts' names to the dialer and to the host
-// (which names callers in its incoming-call alert), and turns the
-// registration on or off (or leaves for another extension).
+// (which names callers in its incoming-call alert), counts the calls missed
+// since the history tab was last opened, and turns the registration on or
+// off (or leaves for another extension).
 class HomeController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -33,6 +35,10 @@ class HomeController : public QObject, public QQmlParserStatus {
         bool changingRegistration READ changingRegistration NOTIFY changingRegistrationChanged)
     Q_PROPERTY(zov::HistoryLoad* historyLoad READ historyLoad NOTIFY historyLoadChanged)
     Q_PROPERTY(zov::ContactBookHandle* contactBook READ contactBook NOTIFY contactBookChanged)
+    // The history tab's badge: 0 shows none.
+    Q_PROPERTY(int missedCalls READ missedCalls NOTIFY missedCallsChanged)
+    // "2 chamadas perdidas", as the tray says it; empty for 0.
+    Q_PROPERTY(QString missedCallsText READ missedCallsText NOTIFY missedCallsChanged)
     // The dialer page, which the screen creates once and keeps.
     Q_PROPERTY(zov::DialerController* dialer READ dialer WRITE setDialer NOTIFY dialerChanged)
 
@@ -55,6 +61,8 @@ public:
     HistoryLoad* historyLoad() const { return history_; }
     ContactBookHandle* contactBook() const { return contactBook_; }
     DialerController* dialer() const { return dialer_; }
+    int missedCalls() const { return missedCallCount_ ? missedCallCount_->count() : 0; }
+    QString missedCallsText() const;
     void setDialer(DialerController* dialer);
 
     // The screen has opened: makes the stores, reads the history and starts
@@ -92,6 +100,7 @@ signals:
     void historyLoadChanged();
     void contactBookChanged();
     void dialerChanged();
+    void missedCallsChanged();
     // Leave for a new login screen that connects another extension. The
     // controller does nothing after emitting this.
     void switchToLogin();
@@ -110,6 +119,7 @@ private:
     std::unique_ptr<DoNotDisturbStore> doNotDisturb_;
     ContactBookHandle* contactBook_ = nullptr;
     HistoryLoad* history_ = nullptr;
+    MissedCallCount* missedCallCount_ = nullptr;
     QPointer<DialerController> dialer_;
     Subscription callRecords_;
     Subscription callFailures_;

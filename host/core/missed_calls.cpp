@@ -14,11 +14,6 @@ std::string MissedCallText(std::string_view peer, std::string_view name) {
     return "Chamada perdida de " + CallerLabel(peer, name);
 }
 
-std::string MissedCallsText(int32_t count) {
-    if (count <= 0) return {};
-    return std::to_string(count) + (count == 1 ? " chamada perdida" : " chamadas perdidas");
-}
-
 bool HandleMissedCallsMethod(const uiengine::MethodCall& call, uiengine::MethodResult& result,
                              int32_t& count) {
     if (call.method != method::kSetMissedCalls) return false;

@@ -30,9 +30,6 @@ bool OffersMissedCallNotification(const FinishedCall& call);
 // number of no contact, or the unidentified caller's text.
 std::string MissedCallText(std::string_view peer, std::string_view name = {});
 
-// "1 chamada perdida", "2 chamadas perdidas"; empty for 0.
-std::string MissedCallsText(int32_t count);
-
 // Answers "setMissedCalls": success with `count` replaced, or the
 // "missedCalls" error with it unchanged; false (and no answer) for any
 // other method.

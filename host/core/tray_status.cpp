@@ -1,7 +1,7 @@
 #include "tray_status.h"
 
 #include "build_settings.h"
-#include "missed_calls.h"
+#include "missed_calls_look.h"
 #include "registration_look.h"
 
 namespace host {
@@ -22,7 +22,8 @@ TrayStatus TrayStatusFor(RegistrationState registration, std::string_view extens
         tooltip.append(kSeparator).append(look::kExtensionWord).append(" ").append(extension);
     }
     tooltip.append(kSeparator).append(label);
-    if (missedCalls > 0) tooltip.append(kSeparator).append(MissedCallsText(missedCalls));
+    if (missedCalls > 0)
+        tooltip.append(kSeparator).append(zov::missed_calls_look::CountText(missedCalls));
     return {tooltip, look::DotColour(online, doNotDisturb)};
 }
 

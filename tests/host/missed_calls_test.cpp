@@ -1,5 +1,5 @@
-// Which finished calls get a missed-call notification, and the host's texts
-// for missed calls.
+// Which finished calls get a missed-call notification, and how it names the
+// caller (the tray's count is in tray_icon_test).
 #include "missed_calls.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +39,6 @@ TEST(MissedCallsTest, TheNotificationNamesTheCallerOnlyByANumberOrItsContact) {
         {"###", "", "Chamada perdida de número não identificado"},
     };
     for (const auto& c : cases) EXPECT_EQ(MissedCallText(c.peer, c.name), c.text) << c.peer;
-}
-
-TEST(MissedCallsTest, TheCountIsWordedInTheSingularForOne) {
-    EXPECT_EQ(MissedCallsText(0), "");
-    EXPECT_EQ(MissedCallsText(1), "1 chamada perdida");
-    EXPECT_EQ(MissedCallsText(2), "2 chamadas perdidas");
-    EXPECT_EQ(MissedCallsText(100), "100 chamadas perdidas");
 }
 
 }  // namespace

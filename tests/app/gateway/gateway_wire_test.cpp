@@ -110,6 +110,8 @@ TEST_F(SipGatewayWireTest, EachListedMethodHasAnOperationSendingItsArgument) {
          },
          {"setContactNames", EncodableMap{{"names", EncodableMap{{"1002", "Maria Silva"},
                                                                  {"*12#", "Correio de voz"}}}}}},
+        {[](SipGateway& g) { (void)g.setMissedCalls(2); },
+         {"setMissedCalls", EncodableMap{{"count", int32_t{2}}}}},
     };
     std::vector<MethodCall> expected;
     for (const sip_channel::MethodSpec& spec : sip_channel::kMethods) {

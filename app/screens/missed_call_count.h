@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "call_record.h"
+#include "history_load.h"
+#include "history_seen.h"
+
+namespace zov {
+
+// The unanswered incoming calls among `newestFirst` that started after
+// `seen`. The records' whole seconds decide: a call that began in the second
+// the history was opened counts as seen.
+int missedCallsSince(const QList<CallRecord>& newestFirst, const QDateTime& seen);
+
+// The logged-in extension's missed calls: incoming calls not answered since
+// its history tab was last opened, which the home screen badges the tab with
+// and the host puts in the tray's tooltip. The moment of the last opening is
+// stored beside the history (HistorySeen). An extension whose history was
+// never opened starts counting from its first login with this count, so the
+// calls of years past do not all show as missed at once.
+class MissedCallCount : public QObject {
+    Q_OBJECT
+
+public:
+    MissedCallCount(const QString& extension, QObject* parent);
+
+    int count() const { return count_; }
+
+    // Counts the records of `load` once it has finished (a failed read
+    // leaves the count as it was).
+    void follow(HistoryLoad* load);
+    // The history tab has opened: every call so far is seen.
+    void markSeen();
+
+signals:
+    void countChanged();
+
+private:
+    void recount();
+
+    HistorySeen seen_;
+    // Nothing until the stored moment is read.
+    std::optional<QDateTime> seenAt_;
+    QPointer<HistoryLoad> load_;
+    int count_ = 0;
+};
+
+}  // namespace zov
