@@ -69,9 +69,29 @@ void AnsweringPhone::Iterate() {
             tracked.endedByUs = true;
             toHangUp.push_back(tracked.call);
         }
+        if (tracked.callBack && !tracked.connected && !tracked.endedByUs &&
+            !zovpeer::IsOver(state) && now >= tracked.giveUpAt) {
+            tracked.endedByUs = true;
+            Report("giving up on " + tracked.party + " after " + Seconds(options_.giveUpSeconds) +
+                   " of ringing");
+            toHangUp.push_back(tracked.call);
+        }
     }
     for (LinphoneCall* call : toAnswer) phone_.Answer(call);
     for (LinphoneCall* call : toHangUp) phone_.Hangup(call);
+    CallBackWhenDue(now);
+}
+
+void AnsweringPhone::CallBackWhenDue(Clock::time_point now) {
+    // One call at a time: a call back waits while another call is up.
+    if (callBacks_.empty() || stopping_ || phone_.LiveCalls() > 0) return;
+    if (now < callBacks_.front().at) return;
+    const std::string party = callBacks_.front().party;
+    callBacks_.erase(callBacks_.begin());
+    dialingBack_ = true;
+    LinphoneCall* call = phone_.Dial(party);
+    dialingBack_ = false;
+    if (call == nullptr) Report("could not call " + party + " back");
 }
 
 void AnsweringPhone::Stop() {
@@ -121,8 +141,12 @@ void AnsweringPhone::HandleCallState(LinphoneCall* call, LinphoneCallState state
             TrackedCall outgoing;
             outgoing.call = linphone_call_ref(call);
             outgoing.party = PartyOf(call);
+            outgoing.callBack = dialingBack_;
+            outgoing.giveUpAt = Clock::now() + std::chrono::seconds(options_.giveUpSeconds);
             calls_.push_back(outgoing);
-            Report("calling " + outgoing.party + ", as a transfer asks");
+            Report(dialingBack_ ? "calling " + outgoing.party + " back; giving up in " +
+                                      Seconds(options_.giveUpSeconds) + " unless answered"
+                                : "calling " + outgoing.party + ", as a transfer asks");
             break;
         }
         case LinphoneCallStateConnected:
@@ -144,8 +168,16 @@ void AnsweringPhone::HandleCallState(LinphoneCall* call, LinphoneCallState state
                        linphone_reason_to_string(linphone_call_get_reason(call)) + ")";
             } else if (tracked->replaced) {
                 line = "ended: the call with " + tracked->party + " was replaced by a transfer";
+            } else if (!tracked->connected && tracked->callBack) {
+                line = "ended: " + tracked->party + " did not answer the call back";
             } else if (!tracked->connected) {
                 line = "ended: " + tracked->party + " gave up before the answer";
+                if (options_.callBackSeconds > 0 && !stopping_) {
+                    callBacks_.push_back(
+                        {tracked->party,
+                         Clock::now() + std::chrono::seconds(options_.callBackSeconds)});
+                    line += "; calling back in " + Seconds(options_.callBackSeconds);
+                }
             } else if (tracked->endedByUs && stopping_) {
                 line = "ended: hung up on " + tracked->party + " after " + Seconds(duration) +
                        " because the demo peer is stopping";

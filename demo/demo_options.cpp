@@ -34,11 +34,15 @@ bool IsExtension(std::string_view text) {
 
 const char kDemoUsage[] =
     "Usage: zov_demo_peer [--extension EXT] [--ring-seconds N] [--hangup-seconds N]\n"
+    "                     [--call-back-seconds N] [--give-up-seconds N]\n"
     "\n"
     "Registers EXT (default 1002) on the local provider at 127.0.0.1:5060 and answers\n"
     "every call after ringing N seconds (default 2), playing a recorded voice; hangs\n"
     "up after --hangup-seconds (default 60) unless the caller does first. A second\n"
-    "call while one is up is declined as busy. SIGTERM or SIGINT unregisters and\n"
+    "call while one is up is declined as busy. With --call-back-seconds N (default\n"
+    "0, never), a caller who hangs up before the answer is called back N seconds\n"
+    "later; a call back nobody answers within --give-up-seconds (default 15) is\n"
+    "hung up, a missed call for the other side. SIGTERM or SIGINT unregisters and\n"
     "stops it.\n"
     "\n"
     "The password is read from the environment variable ZOV_DEMO_PASSWORD; without\n"
@@ -62,6 +66,10 @@ ParseOutcome ParseDemoOptions(int argc, char** argv, const char* passwordVariabl
             valid = ParseSeconds(value, 0, &options->ringSeconds);
         } else if (name == "--hangup-seconds") {
             valid = ParseSeconds(value, 1, &options->hangupSeconds);
+        } else if (name == "--call-back-seconds") {
+            valid = ParseSeconds(value, 0, &options->callBackSeconds);
+        } else if (name == "--give-up-seconds") {
+            valid = ParseSeconds(value, 1, &options->giveUpSeconds);
         } else {
             *error = "unknown option " + std::string(name) + " (see --help)";
             return ParseOutcome::Invalid;

@@ -10,6 +10,11 @@ struct DemoOptions {
     std::string password;  // never printed
     int ringSeconds = 2;
     int hangupSeconds = 60;
+    // Calls a caller who gave up before the answer back after this many
+    // seconds; 0 never does.
+    int callBackSeconds = 0;
+    // How long a call back rings before this phone gives up on it.
+    int giveUpSeconds = 15;
 };
 
 enum class ParseOutcome { Run, ShowHelp, Invalid };

@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs the softphone against a local
 # demo provider: Kamailio on 127.0.0.1 at the build's ZOV_SIP_PORT (extensions
 # 1001-1006) and two demo peers, 1002 and 1003, that answer every call with a
-# recorded voice.
+# recorded voice and call back a caller who hangs up before they answer
+# (ringing 15 seconds: a missed call when nobody answers).
 # Log in as 1001 and call 1002 or 1003.
 #
 # When the softphone exits, or on Ctrl-C, everything this script started is
@@ -132,10 +133,14 @@ if ! wait_until $start_deadline_tenths provider_up || ! kill -0 "$kamailio_pid" 
 fi
 say "provider (Kamailio) listening on 127.0.0.1:$provider_port"
 
+# A caller who gives up within the two-second ring is called back this long
+# after, so that a missed call can be tried out.
+call_back_seconds=5
 for extension in "${!peer_passwords[@]}"; do
     # Created here: a background command opens its own files only later.
     : >"$run/peer-$extension.log"
     ZOV_DEMO_PASSWORD=${peer_passwords[$extension]} "$bin/zov_demo_peer" --extension "$extension" \
+        --call-back-seconds "$call_back_seconds" \
         >>"$run/peer-$extension.log" 2>"$run/peer-$extension.err" </dev/null &
     peer_pids+=($!)
 done

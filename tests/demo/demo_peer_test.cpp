@@ -175,5 +175,24 @@ TEST_F(DemoPeerTest, HangsUpACallThatOutlastsTheLimit) {
         << demo.Output();
 }
 
+// A caller who gives up before the answer is called back, and the call back
+// nobody answers is given up: a missed call for the caller to see.
+TEST_F(DemoPeerTest, CallsBackACallerWhoGaveUpAndGivesUpUnanswered) {
+    SipPeer& caller = AddCaller(kExt1001);
+    DemoPeerProcess& demo =
+        StartDemo({"--ring-seconds", "30", "--call-back-seconds", "1", "--give-up-seconds", "2"});
+    ASSERT_TRUE(caller.Dial("1002"));
+    ASSERT_TRUE(WaitUntil([&] { return demo.Reported("incoming call from 1001"); }))
+        << demo.Output();
+    ASSERT_EQ(caller.Hangup(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return caller.IncomingCalls() == 1; }, 10s)) << demo.Output();
+    EXPECT_EQ(caller.RemoteUser(), "1002");
+    EXPECT_TRUE(demo.Reported("calling 1001 back")) << demo.Output();
+    ASSERT_TRUE(WaitUntil([&] { return IsOver(caller.State()); }, 10s)) << demo.Output();
+    EXPECT_FALSE(WentThrough(caller, LinphoneCallStateStreamsRunning)) << "never answered";
+    EXPECT_TRUE(WaitUntil([&] { return demo.Reported("did not answer the call back"); }))
+        << demo.Output();
+}
+
 }  // namespace
 }  // namespace zov::test
