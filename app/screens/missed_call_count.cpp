@@ -16,7 +16,7 @@ QDateTime nowInWholeSeconds() {
 int missedCallsSince(const QList<CallRecord>& newestFirst, const QDateTime& seen) {
     int missed = 0;
     for (const CallRecord& record : newestFirst) {
-        if (record.startedAt <= seen) break;
+        if (record.startedAt < seen) break;
         if (record.incoming && !record.answered) ++missed;
     }
     return missed;
@@ -51,6 +51,10 @@ void MissedCallCount::follow(HistoryLoad* load) {
 
 void MissedCallCount::markSeen() {
     seenAt_ = nowInWholeSeconds();
+    // A call of this second already in the list is one the tab shows now.
+    const bool shownThisSecond = load_ && load_->finished() && !load_->records().isEmpty() &&
+                                 load_->records().first().startedAt >= *seenAt_;
+    if (shownThisSecond) seenAt_ = seenAt_->addSecs(1);
     // Unsaved, the calls seen now would count again after a restart: no
     // worse than a count that was never cleared, so nothing is shown.
     (void)seen_.save(*seenAt_);

@@ -15,9 +15,10 @@
 
 namespace zov {
 
-// The unanswered incoming calls among `newestFirst` that started after
-// `seen`. The records' whole seconds decide: a call that began in the second
-// the history was opened counts as seen.
+// The unanswered incoming calls among `newestFirst` that started at `seen`
+// or later. Records start at whole seconds, so a call of the second `seen`
+// names may have begun before it or after: it counts, since a missed call
+// left out is never shown at all.
 int missedCallsSince(const QList<CallRecord>& newestFirst, const QDateTime& seen);
 
 // The logged-in extension's missed calls: incoming calls not answered since
@@ -37,7 +38,8 @@ public:
     // Counts the records of `load` once it has finished (a failed read
     // leaves the count as it was).
     void follow(HistoryLoad* load);
-    // The history tab has opened: every call so far is seen.
+    // The history tab has opened: every call so far is seen, the ones of
+    // this very second in the list included.
     void markSeen();
 
 signals:

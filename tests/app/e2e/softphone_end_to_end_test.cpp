@@ -32,6 +32,8 @@
 #include "call_history.h"
 #include "child_process.h"
 #include "kamailio_server.h"
+#include "notification_server.h"
+#include "qt_events.h"
 #include "registration_look.h"
 #include "sip_peer.h"
 #include "softphone.h"
@@ -1177,6 +1179,78 @@ TEST_F(SoftphoneEndToEndTest, ThePasswordIsNowhereButInTheSecretService) {
 // ZOV_LONG_USE_CALLS calls (200 unless set) dialled from the dial pad,
 // answered by the peer and hung up with "Encerrar", with the program's
 // resident memory and open descriptors printed after call 50 and the last.
+// A call the peer gives up on is a missed call: the "Histórico" tab carries
+// its count, across a restart too, and the desktop notifies it; "Retornar"
+// calls the number back from the notification, and opening the tab clears
+// the count and withdraws what is still notified.
+TEST_F(SoftphoneEndToEndTest, MissedCallsAreCountedNotifiedCalledBackAndClearedByTheHistory) {
+    int argc = 1;
+    char name[] = "app_end_to_end_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    const QtEventsBetweenPolls qtEvents;
+    NotificationServer server(
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, "notification server"));
+    ASSERT_TRUE(server.Register()) << "no session bus of the test's own";
+
+    const auto missACall = [&] {
+        const size_t notified = server.shown.size();
+        ASSERT_TRUE(peer_->Dial("1001"));
+        ASSERT_TRUE(Shows(Button("Atender")));
+        ASSERT_EQ(peer_->Hangup(), 0);
+        ASSERT_TRUE(WaitUntil([&] { return server.shown.size() == notified + 1; }, 10s))
+            << "no notification";
+        EXPECT_EQ(server.shown.back().summary, "ZOV Zivez — chamada perdida");
+        EXPECT_EQ(server.shown.back().body, "Chamada perdida de 1002");
+        EXPECT_EQ(server.shown.back().actions, (QStringList{"call-back", "Retornar"}));
+    };
+    const Control oneMissed{"label", "1 chamada perdida"};
+    const Control twoMissed{"label", "2 chamadas perdidas"};
+    const Control threeMissed{"label", "3 chamadas perdidas"};
+
+    XWindow window = Start();
+    ASSERT_NE(window, 0u);
+    LogIn(window, true);
+    missACall();
+    ASSERT_TRUE(Shows(oneMissed)) << "no badge on the tab";
+    Snap(window, "missed-call");
+
+    // "Retornar" needs the program: its end withdraws the notification.
+    const uint first = server.shown.back().id;
+    ASSERT_TRUE(session_->Close(window));
+    EXPECT_EQ(phone_->WaitForExit(15s), "exited with status 0");
+    EXPECT_TRUE(WaitUntil([&] { return server.closed == std::vector<uint>{first}; }));
+    window = Start();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(ShowsOnline(window)) << "the saved login did not log in";
+    ASSERT_TRUE(Shows(oneMissed)) << "the count did not survive the restart";
+
+    missACall();
+    ASSERT_TRUE(Shows(twoMissed));
+    const uint calledBack = server.shown.back().id;
+    server.Click(calledBack, "call-back");
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallIncomingReceived; }, 15s))
+        << "\"Retornar\" did not call 1002 back";
+    EXPECT_EQ(peer_->RemoteUser(), "1001");
+    ASSERT_EQ(peer_->Answer(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return peer_->State() == LinphoneCallStreamsRunning; }, 15s));
+    ASSERT_EQ(peer_->Hangup(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return peer_->Call() == nullptr; }));
+    EXPECT_TRUE(Find(twoMissed).has_value()) << "a call back is no visit to the history";
+
+    missACall();
+    ASSERT_TRUE(Shows(threeMissed));
+    const uint stillShown = server.shown.back().id;
+    ASSERT_TRUE(ClickOn(window, Tab("Histórico")));
+    ASSERT_TRUE(WaitUntil([&] { return !Find(threeMissed); })) << "the badge stayed:\n"
+                                                               << tree_->Describe();
+    ASSERT_TRUE(WaitUntil([&] { return server.closed.size() == 2; }));
+    EXPECT_EQ(server.closed, (std::vector<uint>{first, stillShown}))
+        << "the one clicked was closed by the server itself";
+    ASSERT_TRUE(ClickOn(window, Tab("Discador")));
+    EXPECT_FALSE(Find(oneMissed).has_value()) << "no count once the history was seen";
+}
+
 TEST_F(SoftphoneEndToEndTest, DISABLED_LongUse) {
     const char* wanted = std::getenv("ZOV_LONG_USE_CALLS");
     const int calls = wanted != nullptr ? std::atoi(wanted) : 200;

@@ -24,7 +24,7 @@ CallRecord Record(bool incoming, bool answered, qint64 startedAt) {
             std::chrono::seconds(0)};
 }
 
-TEST(MissedCallsSinceTest, OnlyUnansweredIncomingCallsThatStartedAfterTheMomentCount) {
+TEST(MissedCallsSinceTest, OnlyUnansweredIncomingCallsFromTheMomentOnCount) {
     const QDateTime seen = QDateTime::fromSecsSinceEpoch(1000);
     const struct {
         const char* what;
@@ -32,13 +32,13 @@ TEST(MissedCallsSinceTest, OnlyUnansweredIncomingCallsThatStartedAfterTheMomentC
         int missed;
     } cases[] = {
         {"none", {}, 0},
-        {"two missed after, one before",
+        {"two missed since, one before",
          {Record(true, false, 1003), Record(true, false, 1001), Record(true, false, 999)},
          2},
         {"answered and outgoing calls",
          {Record(true, true, 1005), Record(false, false, 1004), Record(false, true, 1003)},
          0},
-        {"the second of the opening is seen", {Record(true, false, 1000)}, 0},
+        {"the second of the opening may have come after it", {Record(true, false, 1000)}, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(missedCallsSince(c.newestFirst, seen), c.missed) << c.what;
@@ -135,6 +135,9 @@ TEST_F(MissedCallCountTest, CountsFromTheLastOpeningOfTheHistoryAcrossRestartsPe
     screen.reset();
     screen = openScreen();
     ASSERT_EQ(screen->missedCalls(), 2);
+    // One more of this very second, which the tab then shows as well.
+    sendRecord(true, false, now());
+    ASSERT_TRUE(WaitUntil([&] { return screen->missedCalls() == 3; }));
     screen->setSelectedTab(HomeController::HistoryTab);
     EXPECT_EQ(screen->missedCalls(), 0) << "opening the tab clears it";
     EXPECT_EQ(screen->missedCallsText(), QString());
