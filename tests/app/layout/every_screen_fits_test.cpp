@@ -29,6 +29,7 @@
 #include "build_settings.h"
 #include "call_history.h"
 #include "contact_book.h"
+#include "history_seen.h"
 #include "engine_messenger.h"
 #include "registration_look.h"
 #include "screen_layout.h"
@@ -262,12 +263,17 @@ TEST_F(EveryScreenFitsTest, TheHistoryContactsAndSettingsTabs) {
         int minutes = 0;
         for (const auto& [peer, incoming, answered] :
              {std::tuple{"1002", false, true}, std::tuple{kLongPeer, false, false},
-              std::tuple{"+551134567890", true, true}, std::tuple{"", true, false}}) {
+              std::tuple{"+551134567890", true, true}, std::tuple{"", true, false},
+              std::tuple{"1003", true, false}}) {
             const CallRecord record{peer, incoming, answered, now.addSecs(-60 * ++minutes),
                                     std::chrono::seconds(42)};
             const auto added = test::await(history.add(record));
             ASSERT_TRUE(added && added->ok());
         }
+        // The history was last opened before the two calls nobody answered.
+        HistorySeen seen{QString(kExtension)};
+        const auto marked = test::await(seen.save(now.addSecs(-60 * ++minutes)));
+        ASSERT_TRUE(marked && marked->ok());
         ContactBook contacts{QString(kExtension)};
         for (const auto& [name, number] :
              {std::pair{"Maria da Silva", kLongPeer}, std::pair{"João", "1002"}}) {
@@ -297,8 +303,16 @@ TEST_F(EveryScreenFitsTest, TheHistoryContactsAndSettingsTabs) {
         input->setProperty("text", QString());
     };
 
+    ASSERT_TRUE(WaitUntil([&] {
+        QQuickItem* badge = find("missedCallsBadge");
+        return badge != nullptr && badge->isVisible();
+    }));
+    check("missed-calls");
+
     click(button("Histórico"));
     ASSERT_TRUE(WaitUntil([&] { return find("historyList") != nullptr; }));
+    const QQuickItem* badge = find("missedCallsBadge");
+    EXPECT_TRUE(badge == nullptr || !badge->isVisible()) << "opening the tab clears it";
     check("tab-history");
     search("historySearchField", "tab-history");
 
