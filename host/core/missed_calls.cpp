@@ -5,8 +5,8 @@
 
 namespace host {
 
-bool OffersMissedCallNotification(const FinishedCall& call) {
-    return call.incoming && !call.answered;
+bool OffersMissedCallNotification(const FinishedCall& call, bool doNotDisturb) {
+    return call.incoming && !call.answered && !doNotDisturb;
 }
 
 std::string MissedCallText(std::string_view peer, std::string_view name) {

@@ -22,9 +22,10 @@ static_assert(std::string_view(kMissedCallTitle).starts_with(zov::kProductName),
 inline constexpr char kCallBackActionText[] = "Retornar";
 
 // Whether a finished call gets a missed-call notification: an incoming call
-// nobody answered. Every rule that keeps one quiet belongs here, so both
-// hosts follow it.
-bool OffersMissedCallNotification(const FinishedCall& call);
+// nobody answered, unless do not disturb is on (the calls it declines still
+// count on the badge and in the tray, quietly). Every rule that keeps one
+// quiet belongs here, so both hosts follow it.
+bool OffersMissedCallNotification(const FinishedCall& call, bool doNotDisturb);
 
 // "Chamada perdida de Maria Silva · 1002", "Chamada perdida de 1002" for a
 // number of no contact, or the unidentified caller's text.

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +144,22 @@ TEST_F(MissedCallNotificationsTest, EachCallNobodyAnsweredIsNotifiedAndRetornarH
     ASSERT_EQ(SetMissedCalls(0), uiengine::MethodReply::Success());
     ASSERT_TRUE(WaitUntil([&] { return server_.closed.size() == 1; }));
     EXPECT_EQ(server_.closed, std::vector<uint>{server_.shown[0].id});
+    EXPECT_EQ(missed_->Shown(), 0);
+}
+
+// A call that do not disturb declined counts for the UI but shows nothing.
+TEST_F(MissedCallNotificationsTest, ACallDeclinedByDoNotDisturbIsNotNotified) {
+    ASSERT_EQ(zov_sip_set_do_not_disturb(true), 0);
+    ASSERT_TRUE(caller_->Dial("1001"));
+    ASSERT_TRUE(TickUntil([&] { return records_ == 1; }));
+    // The bus keeps the order: once a later call is answered, a Notify sent
+    // before it would have reached the server.
+    const QDBusPendingCall later =
+        QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+            "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+            "org.freedesktop.Notifications", "GetCapabilities"));
+    ASSERT_TRUE(WaitUntil([&] { return later.isFinished(); }));
+    EXPECT_TRUE(server_.shown.empty());
     EXPECT_EQ(missed_->Shown(), 0);
 }
 

@@ -7,21 +7,21 @@
 namespace host {
 namespace {
 
-TEST(MissedCallsTest, OnlyAnIncomingCallNobodyAnsweredIsNotified) {
+TEST(MissedCallsTest, OnlyAnIncomingCallNobodyAnsweredIsNotifiedAndNotInDoNotDisturb) {
     const struct {
         bool incoming;
         bool answered;
+        bool doNotDisturb;
         bool notified;
     } cases[] = {
-        {true, false, true},
-        {true, true, false},
-        {false, false, false},
-        {false, true, false},
+        {true, false, false, true},  {true, true, false, false}, {false, false, false, false},
+        {false, true, false, false}, {true, false, true, false},
     };
     for (const auto& c : cases) {
         const FinishedCall call{.peer = "1002", .incoming = c.incoming, .answered = c.answered};
-        EXPECT_EQ(OffersMissedCallNotification(call), c.notified)
-            << "incoming " << c.incoming << ", answered " << c.answered;
+        EXPECT_EQ(OffersMissedCallNotification(call, c.doNotDisturb), c.notified)
+            << "incoming " << c.incoming << ", answered " << c.answered << ", do not disturb "
+            << c.doNotDisturb;
     }
 }
 
