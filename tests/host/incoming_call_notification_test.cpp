@@ -22,6 +22,7 @@
 
 #include "channel_contract.h"
 #include "host_session.h"
+#include "engine_with_caller.h"
 #include "kamailio_server.h"
 #include "notification_server.h"
 #include "qt_events.h"
@@ -36,13 +37,7 @@ class IncomingCallNotificationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.Register()) << "no private session bus: run under dbus-run-session";
-        zov_sip_stop();
-        ASSERT_EQ(zov_sip_start(), 0);
-        ASSERT_EQ(zov_sip_register(kExt1001.user, kExt1001.password), 0);
-        ASSERT_TRUE(
-            WaitUntil([] { return zov_sip_registration_state() == ZOV_SIP_REGISTRATION_OK; }));
-        caller_ = std::make_unique<SipPeer>(kExt1002.user, kExt1002.password);
-        ASSERT_TRUE(WaitUntil([&] { return caller_->Registered(); }));
+        ASSERT_NO_FATAL_FAILURE(RegisterEngineAndCaller(caller_));
     }
     void TearDown() override {
         notification_.reset();

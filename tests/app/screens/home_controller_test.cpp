@@ -19,16 +19,10 @@ namespace {
 using uiengine::EncodableMap;
 using uiengine::MethodReply;
 
-class HomeControllerTest : public ScreenTest {
+class HomeControllerTest : public HomeScreenTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
-        ASSERT_TRUE(data_.isValid());
-        qputenv("LOCALAPPDATA", QFile::encodeName(data_.path()));
-        ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
-        sendRegistration("online");
-        sendCallState("idle");
-        DrainPostedEvents();
+        HomeScreenTest::SetUp();
         // The one gateway outlives every test.
         (void)gateway().takeDialRequest();
     }
@@ -59,8 +53,6 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return screen->historyLoad()->finished(); }));
         return screen;
     }
-
-    QTemporaryDir data_;
 };
 
 TEST_F(HomeControllerTest, FailedCallsAreAnnouncedByTheirCode) {

@@ -44,18 +44,8 @@ TEST(MissedCallsSinceTest, OnlyUnansweredIncomingCallsFromTheMomentOnCount) {
         EXPECT_EQ(missedCallsSince(c.newestFirst, seen), c.missed) << c.what;
 }
 
-class MissedCallCountTest : public ScreenTest {
+class MissedCallCountTest : public HomeScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        ASSERT_TRUE(data_.isValid());
-        qputenv("LOCALAPPDATA", QFile::encodeName(data_.path()));
-        ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
-        sendRegistration("online");
-        sendCallState("idle");
-        DrainPostedEvents();
-    }
-
     // The screen once it has read the history and counted it.
     std::unique_ptr<HomeController> openScreen(const QString& extension = QStringLiteral("1001")) {
         const int before = received("setMissedCalls");
@@ -89,8 +79,6 @@ protected:
     }
 
     static qint64 now() { return QDateTime::currentSecsSinceEpoch(); }
-
-    QTemporaryDir data_;
 };
 
 TEST_F(MissedCallCountTest, CountsFromTheLastOpeningOfTheHistoryAcrossRestartsPerExtension) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -80,6 +82,23 @@ protected:
         sendCallState("idle");
         DrainPostedEvents();
     }
+};
+
+// A home screen's test: the stores in a data folder of the test's own, the
+// engine initialized, the extension online and no call.
+class HomeScreenTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ASSERT_TRUE(data_.isValid());
+        qputenv("LOCALAPPDATA", QFile::encodeName(data_.path()));
+        ASSERT_EQ(await(gateway().initialize()), ChannelResult<void>());
+        sendRegistration("online");
+        sendCallState("idle");
+        DrainPostedEvents();
+    }
+
+    QTemporaryDir data_;
 };
 
 }  // namespace zov::test
