@@ -42,7 +42,8 @@ void HostSession::Tick() {
             window_.alertIncomingCall(peer, contactNames_.NameFor(peer));
         },
         [this](const FinishedCall& call) {
-            if (window_.notifyMissedCall && OffersMissedCallNotification(call, zov_sip_do_not_disturb())) {
+            if (window_.notifyMissedCall &&
+                OffersMissedCallNotification(call, zov_sip_do_not_disturb())) {
                 window_.notifyMissedCall(call.peer, contactNames_.NameFor(call.peer));
             }
         });

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "channel_contract.h"
-#include "host_session.h"
 #include "engine_with_caller.h"
+#include "host_session.h"
 #include "kamailio_server.h"
 #include "notification_server.h"
 #include "qt_events.h"

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "channel_contract.h"
+#include "engine_with_caller.h"
 #include "finished_call.h"
 #include "host_session.h"
-#include "engine_with_caller.h"
 #include "kamailio_server.h"
 #include "notification_server.h"
 #include "qt_events.h"

@@ -29,8 +29,8 @@
 #include "build_settings.h"
 #include "call_history.h"
 #include "contact_book.h"
-#include "history_seen.h"
 #include "engine_messenger.h"
+#include "history_seen.h"
 #include "registration_look.h"
 #include "screen_layout.h"
 #include "tab_fixture.h"
@@ -402,8 +402,7 @@ TEST_F(EveryScreenFitsTest, TheExtensionAndTheChipsMenuUseTheTraysWords) {
     EXPECT_EQ(header->property("text").toString(), extensionWord + " " + kExtension);
     click(find("connectionChip"));
     settle();
-    for (const char* entry :
-         {look::kOnlineLabel, look::kDoNotDisturbLabel, look::kOfflineLabel}) {
+    for (const char* entry : {look::kOnlineLabel, look::kDoNotDisturbLabel, look::kOfflineLabel}) {
         EXPECT_NE(button(QString::fromUtf8(entry)), nullptr) << entry;
     }
 }
