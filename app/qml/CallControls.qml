@@ -28,8 +28,15 @@ ColumnLayout {
         return count
     }
     readonly property bool hasTextButton: dialer.buttons.length > pillCount
-    // Short enough that the keys fit under the state's buttons.
-    readonly property int keyRowHeight: 24
+    // The height the panel may take without scrolling (the page sets it).
+    property real availableHeight: Infinity
+    // Short enough that the keys fit under the state's buttons; a taller
+    // panel (a named party over three buttons) takes a little more of them.
+    readonly property int keyRowHeight: {
+        const spare = availableHeight - keypad.y - sentDigits.Layout.preferredHeight
+                      - keypad.spacing - 3 * keyRows.rowSpacing
+        return Math.max(20, Math.min(24, Math.floor(spare / 4)))
+    }
 
     spacing: Theme.spacingSmall
 
@@ -39,14 +46,19 @@ ColumnLayout {
     }
 
     // A button of the state, as one row's share of the width; its text
-    // wraps rather than being cut.
+    // wraps rather than being cut. The last of an odd number of them takes
+    // the whole row: "Transferência assistida" then keeps to one line, and
+    // the panel stays short enough for the keypad under it.
     component StateButton: PillButton {
         id: stateButton
 
         required property var modelData
+        required property int index
 
         Layout.fillWidth: true
         Layout.preferredWidth: 1
+        Layout.columnSpan: panel.pillCount > 1 && panel.pillCount % 2 === 1
+                           && index === panel.pillCount - 1 ? 2 : 1
         // A text on two lines makes the pill taller, never spills out of it.
         Layout.preferredHeight: Math.max(Theme.pillHeightCompact,
                                          implicitContentHeight + topPadding + bottomPadding)
@@ -239,6 +251,7 @@ ColumnLayout {
         onVisibleChanged: if (visible) Qt.callLater(() => keypad.forceActiveFocus()) // qmllint disable type
 
         Label {
+            id: sentDigits
             objectName: "sentDigits"
             Layout.fillWidth: true
             Layout.preferredHeight: 20
@@ -256,6 +269,7 @@ ColumnLayout {
             Accessible.description: text
         }
         DialKeys {
+            id: keyRows
             Layout.fillWidth: true
             keyHeight: panel.keyRowHeight
             onKeyPressed: key => inCall.press(key)

@@ -40,6 +40,7 @@ Item {
             CallControls {
                 id: controls
                 Layout.fillWidth: true
+                availableHeight: flick.height - 2 * Theme.pageMargin
                 dialer: dialer
                 visible: !dialer.showsDialPad
             }

@@ -28,14 +28,14 @@ CallPanel callPanelFor(SipCallState state) {
         case SipCallState::Connected:
             return {"Em chamada",
                     {{"Colocar em espera", ButtonEmphasis::Outlined, CallAction::Hold},
-                     kConsult,
                      kBlindTransfer,
+                     kConsult,
                      kHangup}};
         case SipCallState::Held:
             return {"Em espera",
                     {{"Retomar", ButtonEmphasis::Outlined, CallAction::Resume},
-                     kConsult,
                      kBlindTransfer,
+                     kConsult,
                      kHangup}};
         case SipCallState::Holding:
             return {"Aguarde…", {{"Encerrar", ButtonEmphasis::Text, CallAction::Hangup, false}}};
