@@ -15,6 +15,7 @@ Item {
     HomeController {
         id: home
         dialer: dialerPage.controller
+        windowActive: screen.Window.active
         onSwitchToLogin: screen.switchToLogin()
     }
 

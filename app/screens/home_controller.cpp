@@ -39,6 +39,18 @@ void HomeController::setSelectedTab(int tab) {
     selectedTab_ = tab;
     emit selectedTabChanged();
     if (tab == HistoryTab && missedCallCount_) missedCallCount_->markSeen();
+    followHistoryOnScreen();
+}
+
+void HomeController::setWindowActive(bool active) {
+    if (active == windowActive_) return;
+    windowActive_ = active;
+    emit windowActiveChanged();
+    followHistoryOnScreen();
+}
+
+void HomeController::followHistoryOnScreen() {
+    if (missedCallCount_) missedCallCount_->setWatched(windowActive_ && selectedTab_ == HistoryTab);
 }
 
 QString HomeController::missedCallsText() const {
@@ -61,6 +73,7 @@ void HomeController::open() {
     missedCallCount_ = new MissedCallCount(extension_, this);
     connect(missedCallCount_, &MissedCallCount::countChanged, this,
             &HomeController::missedCallsChanged);
+    followHistoryOnScreen();
     contactBook_ = new ContactBookHandle(extension_, this);
     emit contactBookChanged();
     connect(contactBook_, &ContactBookHandle::namesChanged, this,

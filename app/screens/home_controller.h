@@ -37,6 +37,9 @@ class HomeController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(zov::ContactBookHandle* contactBook READ contactBook NOTIFY contactBookChanged)
     // The history tab's badge: 0 shows none.
     Q_PROPERTY(int missedCalls READ missedCalls NOTIFY missedCallsChanged)
+    // Whether the window is the active one: with the history tab open there,
+    // a call missed meanwhile is seen as it comes.
+    Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY windowActiveChanged)
     // "2 chamadas perdidas", as the tray says it; empty for 0.
     Q_PROPERTY(QString missedCallsText READ missedCallsText NOTIFY missedCallsChanged)
     // The dialer page, which the screen creates once and keeps.
@@ -57,6 +60,8 @@ public:
     void setExtension(const QString& extension);
     int selectedTab() const { return selectedTab_; }
     void setSelectedTab(int tab);
+    bool windowActive() const { return windowActive_; }
+    void setWindowActive(bool active);
     bool changingRegistration() const { return changingRegistration_; }
     HistoryLoad* historyLoad() const { return history_; }
     ContactBookHandle* contactBook() const { return contactBook_; }
@@ -101,6 +106,7 @@ signals:
     void contactBookChanged();
     void dialerChanged();
     void missedCallsChanged();
+    void windowActiveChanged();
     // Leave for a new login screen that connects another extension. The
     // controller does nothing after emitting this.
     void switchToLogin();
@@ -109,11 +115,13 @@ private:
     void setHistoryLoad(const QFuture<CallHistoryResult>& load);
     void shareContactNames();
     void setChangingRegistration(bool changing);
+    void followHistoryOnScreen();
     void connectIfOffline();
 
     bool opened_ = false;
     QString extension_;
     int selectedTab_ = DialerTab;
+    bool windowActive_ = false;
     bool changingRegistration_ = false;
     std::unique_ptr<CallHistory> callHistory_;
     std::unique_ptr<DoNotDisturbStore> doNotDisturb_;

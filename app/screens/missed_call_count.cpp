@@ -51,19 +51,35 @@ void MissedCallCount::follow(HistoryLoad* load) {
 
 void MissedCallCount::markSeen() {
     seenAt_ = nowInWholeSeconds();
-    // A call of this second already in the list is one the tab shows now.
-    const bool shownThisSecond = load_ && load_->finished() && !load_->records().isEmpty() &&
-                                 load_->records().first().startedAt >= *seenAt_;
-    if (shownThisSecond) seenAt_ = seenAt_->addSecs(1);
+    // A call already in the list is one the tab shows now, whether it began
+    // this very second or (with the clock set back since) after it.
+    const bool shownSince = load_ && load_->finished() && !load_->records().isEmpty() &&
+                            load_->records().first().startedAt >= *seenAt_;
+    if (shownSince) seenAt_ = load_->records().first().startedAt.addSecs(1);
     // Unsaved, the calls seen now would count again after a restart: no
     // worse than a count that was never cleared, so nothing is shown.
     (void)seen_.save(*seenAt_);
     recount();
 }
 
+void MissedCallCount::setWatched(bool watched) {
+    if (watched == watched_) return;
+    watched_ = watched;
+    if (watched_ && count_ > 0) markSeen();
+}
+
 void MissedCallCount::recount() {
     if (!seenAt_ || !load_ || !load_->finished() || load_->failed()) return;
     const int counted = missedCallsSince(load_->records(), *seenAt_);
+    // Shown as it came: seen at once. markSeen counts again, and a record
+    // dated after the moment it marks (a clock set back) stays counted
+    // rather than marked for ever.
+    if (watched_ && counted > 0 && !marking_) {
+        marking_ = true;
+        markSeen();
+        marking_ = false;
+        return;
+    }
     // Every count goes to the host, not only a change: a 0 withdraws the
     // notifications of calls that ended before the count had them.
     (void)SipGateway::instance().setMissedCalls(counted);

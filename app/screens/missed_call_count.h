@@ -41,6 +41,9 @@ public:
     // The history tab has opened: every call so far is seen, the ones of
     // this very second in the list included.
     void markSeen();
+    // While the history is on screen (its tab open in the active window),
+    // each call counted is seen at once; becoming watched sees them all.
+    void setWatched(bool watched);
 
 signals:
     void countChanged();
@@ -53,6 +56,8 @@ private:
     std::optional<QDateTime> seenAt_;
     QPointer<HistoryLoad> load_;
     int count_ = 0;
+    bool watched_ = false;
+    bool marking_ = false;
 };
 
 }  // namespace zov

@@ -142,5 +142,28 @@ TEST_F(MissedCallCountTest, CountsFromTheLastOpeningOfTheHistoryAcrossRestartsPe
     EXPECT_EQ(screen->missedCalls(), 0) << "and so it stays after a restart";
 }
 
+// A call missed while the user looks at the history is seen as it comes; one
+// missed while the window is elsewhere counts, and is seen once the window
+// with the history comes back.
+TEST_F(MissedCallCountTest, TheHistoryOnScreenSeesACallAsItComes) {
+    auto screen = openScreen();
+    screen->setSelectedTab(HomeController::HistoryTab);
+    screen->setWindowActive(true);
+    sendRecord(true, false, now());
+    ASSERT_TRUE(WaitUntil([&] { return screen->historyLoad()->records().size() == 1; }));
+    EXPECT_EQ(screen->missedCalls(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return toldTheHost() == 0; }));
+
+    screen->setWindowActive(false);
+    sendRecord(true, false, now() + 1);
+    ASSERT_TRUE(WaitUntil([&] { return screen->missedCalls() == 1; }));
+    screen->setWindowActive(true);
+    EXPECT_EQ(screen->missedCalls(), 0) << "seen when the window comes back";
+
+    screen->setSelectedTab(HomeController::DialerTab);
+    sendRecord(true, false, now() + 2);
+    ASSERT_TRUE(WaitUntil([&] { return screen->missedCalls() == 1; })) << "another tab shows";
+}
+
 }  // namespace
 }  // namespace zov::test
